@@ -1,0 +1,38 @@
+# Helpers shared by the build files.
+#
+# The program's code ("core") may depend on nothing but the standard library
+# and other core libraries; backends live in the platform implementations.
+# lumeno_add_core_library records each core target so that the check at the
+# end of configuration can refuse a stray dependency.
+
+set_property(GLOBAL PROPERTY LUMENO_CORE_TARGETS "")
+
+function(lumeno_add_core_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  set_property(GLOBAL APPEND PROPERTY LUMENO_CORE_TARGETS ${name})
+endfunction()
+
+function(lumeno_check_core_dependencies)
+  get_property(core GLOBAL PROPERTY LUMENO_CORE_TARGETS)
+  foreach(target IN LISTS core)
+    get_target_property(deps ${target} LINK_LIBRARIES)
+    if(NOT deps)
+      continue()
+    endif()
+    foreach(dep IN LISTS deps)
+      if(NOT dep IN_LIST core)
+        message(FATAL_ERROR
+          "${target} links ${dep}: the program's code may only depend on other core libraries")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# One GoogleTest executable per test folder; ctest sees every test case.
+function(lumeno_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace lumeno::platform {
+
+using DisplayID = std::uint32_t;
+
+// A platform status: zero is success, anything else a failure with no
+// further meaning to the program.
+using Status = std::int32_t;
+inline constexpr Status statusSuccess = 0;
+
+// Called once when a display's configuration change begins (beginConfiguration
+// true) and once when it has ended.
+using DisplayReconfigurationCallback = void (*)(DisplayID display, bool beginConfiguration, void* userInfo);
+
+class Displays {
+public:
+    virtual ~Displays() = default;
+
+    // With an empty `ids`, stores the number of active displays in `count`.
+    // Otherwise fills at most ids.size() entries and stores how many it filled.
+    // Safe to call off the main thread.
+    virtual Status activeDisplayList(std::span<DisplayID> ids, std::uint32_t& count) = 0;
+    virtual DisplayID mainDisplayID() = 0;
+
+    // The pair (callback, userInfo) identifies a registration. Callbacks may
+    // arrive on any thread.
+    virtual Status registerReconfigurationCallback(DisplayReconfigurationCallback callback, void* userInfo) = 0;
+    virtual Status removeReconfigurationCallback(DisplayReconfigurationCallback callback, void* userInfo) = 0;
+};
+
+} // namespace lumeno::platform

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace lumeno::platform {
+
+// A unit of main-queue work that can be cancelled until it starts.
+// Owned through std::shared_ptr: the scheduler keeps one reference until the
+// item is due, the code that may cancel it keeps another.
+// Confined to the main thread, like everything that schedules it.
+class WorkItem {
+public:
+    explicit WorkItem(std::function<void()> body);
+
+    static std::shared_ptr<WorkItem> make(std::function<void()> body)
+    {
+        return std::make_shared<WorkItem>(std::move(body));
+    }
+
+    // Runs the body unless the item was cancelled. The body is released after
+    // it ran, so whatever it captured does not outlive its single use.
+    void perform();
+    void cancel();
+    bool isCancelled() const { return cancelled; }
+
+private:
+    std::function<void()> body;
+    bool cancelled = false;
+};
+
+} // namespace lumeno::platform

@@ -1,0 +1,64 @@
+#include "platform/shared/ThreadSerialQueue.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+namespace lumeno::platform {
+
+struct ThreadSerialQueue::State {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::function<void()>> tasks;
+    bool stopping = false;
+
+    // Drains every task, including the ones added after the queue began to
+    // stop: callers were promised that each enqueued task runs.
+    void run()
+    {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return stopping || !tasks.empty(); });
+            if (tasks.empty()) {
+                return;
+            }
+            auto task = std::move(tasks.front());
+            tasks.pop_front();
+            lock.unlock();
+            task();
+            task = nullptr; // release captures before taking the lock again
+            lock.lock();
+        }
+    }
+};
+
+ThreadSerialQueue::ThreadSerialQueue(std::string label, QualityOfService qos)
+    : queueLabel(std::move(label)), qos(qos), state(std::make_shared<State>())
+{
+    worker = std::thread([state = state] { state->run(); });
+}
+
+ThreadSerialQueue::~ThreadSerialQueue()
+{
+    {
+        std::lock_guard lock(state->mutex);
+        state->stopping = true;
+    }
+    state->wake.notify_one();
+    if (worker.get_id() == std::this_thread::get_id()) {
+        worker.detach();
+    } else {
+        worker.join();
+    }
+}
+
+void ThreadSerialQueue::async(std::function<void()> task)
+{
+    {
+        std::lock_guard lock(state->mutex);
+        state->tasks.push_back(std::move(task));
+    }
+    state->wake.notify_one();
+}
+
+} // namespace lumeno::platform

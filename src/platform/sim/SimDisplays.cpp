@@ -1,0 +1,194 @@
+#include "platform/sim/SimDisplays.h"
+
+#include <algorithm>
+
+namespace lumeno::sim {
+
+namespace {
+constexpr platform::Status failure = 1001;
+} // namespace
+
+SimDisplays::Display* SimDisplays::find(platform::DisplayID id)
+{
+    auto found = std::find_if(active.begin(), active.end(), [id](const Display& d) { return d.id == id; });
+    return found == active.end() ? nullptr : &*found;
+}
+
+void SimDisplays::connect(Display display)
+{
+    {
+        std::lock_guard lock(mutex);
+        if (find(display.id)) {
+            return;
+        }
+        active.push_back(display);
+    }
+    notify(display.id);
+}
+
+void SimDisplays::disconnect(platform::DisplayID id)
+{
+    {
+        std::lock_guard lock(mutex);
+        std::erase_if(active, [id](const Display& d) { return d.id == id; });
+    }
+    notify(id);
+}
+
+void SimDisplays::reconfigure(platform::DisplayID id)
+{
+    notify(id);
+}
+
+void SimDisplays::notify(platform::DisplayID id)
+{
+    // Copied, because a callback may remove its own registration.
+    std::vector<Registration> targets;
+    {
+        std::lock_guard lock(mutex);
+        targets = registrations;
+    }
+    for (bool begin : {true, false}) {
+        for (const Registration& r : targets) {
+            r.callback(id, begin, r.userInfo);
+        }
+    }
+}
+
+void SimDisplays::setMainDisplay(platform::DisplayID id)
+{
+    std::lock_guard lock(mutex);
+    mainID = id;
+}
+
+void SimDisplays::setBrightness(platform::DisplayID id, float value)
+{
+    std::lock_guard lock(mutex);
+    if (Display* d = find(id)) {
+        d->brightness = value;
+    }
+}
+
+void SimDisplays::setReadable(platform::DisplayID id, bool readable)
+{
+    std::lock_guard lock(mutex);
+    if (Display* d = find(id)) {
+        d->readable = readable;
+    }
+}
+
+void SimDisplays::setWritable(platform::DisplayID id, bool writable)
+{
+    std::lock_guard lock(mutex);
+    if (Display* d = find(id)) {
+        d->writable = writable;
+    }
+}
+
+void SimDisplays::setListError(bool failing)
+{
+    std::lock_guard lock(mutex);
+    listFails = failing;
+}
+
+void SimDisplays::setRegistrationFails(bool failing)
+{
+    std::lock_guard lock(mutex);
+    registrationFails = failing;
+}
+
+std::optional<SimDisplays::Display> SimDisplays::display(platform::DisplayID id) const
+{
+    std::lock_guard lock(mutex);
+    auto found = std::find_if(active.begin(), active.end(), [id](const Display& d) { return d.id == id; });
+    if (found == active.end()) {
+        return std::nullopt;
+    }
+    return *found;
+}
+
+std::vector<SimDisplays::Display> SimDisplays::displays() const
+{
+    std::lock_guard lock(mutex);
+    return active;
+}
+
+std::size_t SimDisplays::reconfigurationCallbackCount() const
+{
+    std::lock_guard lock(mutex);
+    return registrations.size();
+}
+
+platform::Status SimDisplays::readBrightness(platform::DisplayID id, float& value)
+{
+    std::lock_guard lock(mutex);
+    Display* d = find(id);
+    if (!d || !d->readable) {
+        return failure;
+    }
+    value = d->brightness;
+    return platform::statusSuccess;
+}
+
+platform::Status SimDisplays::writeBrightness(platform::DisplayID id, float value)
+{
+    std::lock_guard lock(mutex);
+    Display* d = find(id);
+    if (!d || !d->writable) {
+        return failure;
+    }
+    d->brightness = value;
+    ++d->writes;
+    return platform::statusSuccess;
+}
+
+platform::Status SimDisplays::activeDisplayList(std::span<platform::DisplayID> ids, std::uint32_t& count)
+{
+    std::lock_guard lock(mutex);
+    if (listFails) {
+        return failure;
+    }
+    if (ids.empty()) {
+        count = static_cast<std::uint32_t>(active.size());
+        return platform::statusSuccess;
+    }
+    const std::size_t filled = std::min(ids.size(), active.size());
+    for (std::size_t i = 0; i < filled; ++i) {
+        ids[i] = active[i].id;
+    }
+    count = static_cast<std::uint32_t>(filled);
+    return platform::statusSuccess;
+}
+
+platform::DisplayID SimDisplays::mainDisplayID()
+{
+    std::lock_guard lock(mutex);
+    return mainID;
+}
+
+platform::Status SimDisplays::registerReconfigurationCallback(platform::DisplayReconfigurationCallback callback,
+                                                              void* userInfo)
+{
+    std::lock_guard lock(mutex);
+    if (registrationFails) {
+        return failure;
+    }
+    registrations.push_back({callback, userInfo});
+    return platform::statusSuccess;
+}
+
+platform::Status SimDisplays::removeReconfigurationCallback(platform::DisplayReconfigurationCallback callback,
+                                                            void* userInfo)
+{
+    std::lock_guard lock(mutex);
+    auto found = std::find_if(registrations.begin(), registrations.end(), [&](const Registration& r) {
+        return r.callback == callback && r.userInfo == userInfo;
+    });
+    if (found == registrations.end()) {
+        return failure;
+    }
+    registrations.erase(found);
+    return platform::statusSuccess;
+}
+
+} // namespace lumeno::sim
