@@ -12,6 +12,8 @@ public:
     // The older way of doing the same.
     virtual void activateIgnoringOtherApps(bool ignoringOtherApps) = 0;
     virtual int osMajorVersion() const = 0;
+    // Asks the application to quit: it winds down and its event loop returns.
+    virtual void terminate() = 0;
 };
 
 } // namespace lumeno::platform
