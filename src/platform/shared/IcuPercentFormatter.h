@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/PercentFormatter.h"
+
+#include <functional>
+#include <string>
+
+namespace lumeno::platform {
+
+// Percent texts from ICU's locale data: the locale's own percent pattern,
+// whole percents, ties to even.
+class IcuPercentFormatter final : public PercentFormatter {
+public:
+    // `currentLocale` names the locale to use (an ICU or POSIX locale name)
+    // and is asked on every call.
+    explicit IcuPercentFormatter(std::function<std::string()> currentLocale);
+
+    std::string percentText(double fraction) const override;
+
+    // One text in the locale called `locale`; an unknown locale falls back to
+    // ICU's root locale.
+    static std::string format(double fraction, const std::string& locale);
+
+    // The locale the process environment names for numbers right now
+    // (LC_ALL, then LC_NUMERIC, then LANG), or "C" when none does.
+    static std::string environmentLocale();
+
+private:
+    std::function<std::string()> currentLocale;
+};
+
+} // namespace lumeno::platform
