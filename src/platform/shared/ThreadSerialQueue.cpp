@@ -54,11 +54,12 @@ ThreadSerialQueue::~ThreadSerialQueue()
 
 void ThreadSerialQueue::async(std::function<void()> task)
 {
-    {
-        std::lock_guard lock(state->mutex);
-        state->tasks.push_back(std::move(task));
-    }
-    state->wake.notify_one();
+    // Once the task is queued it may destroy this queue, so nothing after the
+    // push may touch `this`; notifying under the lock keeps it that way.
+    State& shared = *state;
+    std::lock_guard lock(shared.mutex);
+    shared.tasks.push_back(std::move(task));
+    shared.wake.notify_one();
 }
 
 } // namespace lumeno::platform
