@@ -2,18 +2,44 @@
 
 namespace lumeno::platform {
 
+// What the application object tells its delegate, on the main thread.
+class ApplicationDelegate {
+public:
+    virtual ~ApplicationDelegate() = default;
+
+    virtual void applicationDidFinishLaunching() = 0;
+    virtual bool applicationShouldTerminateAfterLastWindowClosed() = 0;
+    // The user opened the running application again. Answering false asks
+    // the platform to do nothing of its own.
+    virtual bool applicationShouldHandleReopen(bool hasVisibleWindows) = 0;
+    virtual void applicationWillTerminate() = 0;
+};
+
+enum class ActivationPolicy {
+    regular,    // a window-and-dock application
+    accessory,  // no dock icon, no menu bar of its own
+    prohibited, // no user interface at all
+};
+
 // The running application as the rest of the system sees it.
 class Application {
 public:
     virtual ~Application() = default;
+
+    // Not owned: the entry point keeps the delegate alive while the loop runs.
+    virtual void setDelegate(ApplicationDelegate* delegate) = 0;
+    virtual void setActivationPolicy(ActivationPolicy policy) = 0;
+    // Runs the event loop; returns only once the application stopped.
+    virtual void run() = 0;
+    // Ends the application: the delegate hears applicationWillTerminate, then
+    // the event loop stops.
+    virtual void terminate() = 0;
 
     // Brings the application to the front (systems from major version 14 on).
     virtual void activate() = 0;
     // The older way of doing the same.
     virtual void activateIgnoringOtherApps(bool ignoringOtherApps) = 0;
     virtual int osMajorVersion() const = 0;
-    // Asks the application to quit: it winds down and its event loop returns.
-    virtual void terminate() = 0;
 };
 
 } // namespace lumeno::platform
