@@ -1,0 +1,150 @@
+#include "menu/BrightnessStatusItem.h"
+
+#include "app/AppUpdater.h"
+#include "app/SetupState.h"
+#include "menu/LoginItemManager.h"
+
+#include <utility>
+
+namespace lumeno {
+
+namespace {
+
+constexpr std::string_view logCategory = "menu";
+constexpr std::string_view noValueText = "\u2014";
+constexpr std::string_view appName = "Lumeno";
+constexpr std::string_view toolTipPrefix = "Lumeno: ";
+constexpr std::string_view readySymbol = "sun.lefthalf.filled";
+constexpr std::string_view attentionSymbol = "exclamationmark.circle";
+constexpr std::string_view quitKey = "q";
+
+} // namespace
+
+std::shared_ptr<BrightnessStatusItem> BrightnessStatusItem::create(const Facilities& facilities,
+                                                                   std::shared_ptr<LoginItemManager> loginItems,
+                                                                   std::shared_ptr<AppUpdater> updater)
+{
+    return std::make_shared<BrightnessStatusItem>(Passkey{}, facilities, std::move(loginItems),
+                                                  std::move(updater));
+}
+
+BrightnessStatusItem::BrightnessStatusItem(Passkey, const Facilities& facilities,
+                                           std::shared_ptr<LoginItemManager> loginItems,
+                                           std::shared_ptr<AppUpdater> updater)
+    : facilities(facilities),
+      logger(facilities.logSink, facilities.bundle.identifier(), std::string(logCategory)),
+      item(facilities.statusBar.makeStatusItem(platform::squareStatusItemLength)),
+      loginItems(std::move(loginItems)),
+      updater(std::move(updater)),
+      setupStatusItem(facilities.menus.makeItem("", "")),
+      updateItem(facilities.menus.makeItem("", "")),
+      loginItem(facilities.menus.makeItem("", "")),
+      percentageItem(facilities.menus.makeItem(std::string(noValueText), ""))
+{
+    platform::Menus& menus = facilities.menus;
+    std::unique_ptr<platform::Menu> menu = menus.makeMenu();
+    menu->setDelegate(this);
+    // The entries' own flags are the truth; the platform must not second-guess them.
+    menu->setAutoenablesItems(false);
+
+    percentageItem->setEnabled(false);
+    menu->addItem(percentageItem);
+    setupStatusItem->setEnabled(false);
+    menu->addItem(setupStatusItem);
+
+    // The menu and its entries die with this object, so the actions may
+    // refer to it directly.
+    auto checkSetup = menus.makeItem(localized("Check Setup\u2026"), "");
+    checkSetup->setAction([this] { showSetup(); });
+    menu->addItem(std::move(checkSetup));
+    menu->addSeparator();
+
+    auto about = menus.makeItem(localized("About Lumeno"), "");
+    about->setAction([this] { showAbout(); });
+    menu->addItem(std::move(about));
+
+    loginItem->setAction([this] { toggleLoginItem(); });
+    menu->addItem(loginItem);
+    updateLoginItem();
+
+    menu->addSeparator();
+    updateItem->setTitle(localized("Check for Updates\u2026"));
+    updateItem->setAction([this] { checkForUpdates(); });
+    menu->addItem(updateItem);
+    menu->addSeparator();
+
+    // Quit goes to the application itself, which winds the program down.
+    auto quit = menus.makeItem(localized("Quit Lumeno"), std::string(quitKey));
+    quit->setAction([&application = facilities.application] { application.terminate(); });
+    menu->addItem(std::move(quit));
+
+    item->setMenu(std::move(menu));
+
+    if (platform::StatusButton* button = item->button()) {
+        button->setImage(facilities.images.symbol(readySymbol, std::nullopt));
+        if (platform::Image* image = button->image()) {
+            image->setTemplate(true);
+        }
+        button->setImagePosition(platform::ImagePosition::imageOnly);
+        button->setFont({platform::Font::Family::monospacedDigitSystem, facilities.fonts.systemFontSize(),
+                         platform::Font::Weight::regular});
+        button->setToolTip(std::string(appName));
+        button->setAccessibilityLabel(std::string(appName));
+        // No brightness is known yet: the same look as after a failed step.
+        button->setAccessibilityValue(std::string(noValueText));
+        button->setAppearsDisabled(true);
+    }
+}
+
+std::string BrightnessStatusItem::localized(std::string_view english) const
+{
+    return facilities.localization.localized(english);
+}
+
+void BrightnessStatusItem::updateSetupStatus(const SetupState& state)
+{
+    installed = state.installed;
+    const std::string title = state.title(facilities.localization);
+    setupStatusItem->setTitle(title);
+
+    platform::StatusButton* button = item->button();
+    if (button == nullptr) {
+        return;
+    }
+    button->setToolTip(std::string(toolTipPrefix) + title);
+    button->setImage(facilities.images.symbol(state.isReady() ? readySymbol : attentionSymbol, title));
+    if (platform::Image* image = button->image()) {
+        image->setTemplate(true);
+    }
+}
+
+void BrightnessStatusItem::updateLoginItem()
+{
+    const LoginItemStatus status = loginItems->status();
+    loginItem->setChecked(status == LoginItemStatus::enabled);
+    loginItem->setTitle(status == LoginItemStatus::requiresApproval ? localized("Open at Login (Approval Required)")
+                                                                    : localized("Open at Login"));
+}
+
+void BrightnessStatusItem::menuNeedsUpdate(platform::Menu&)
+{
+    platform::requireMainThread(facilities.mainQueue, "BrightnessStatusItem::menuNeedsUpdate");
+    updateLoginItem();
+    onRefresh();
+    // After the refresh, which may have pushed a new setup state.
+    updateItem->setEnabled(installed && updater->canCheckForUpdates());
+}
+
+void BrightnessStatusItem::showSetup()
+{
+    platform::requireMainThread(facilities.mainQueue, "BrightnessStatusItem::showSetup");
+    onShowSetup();
+}
+
+void BrightnessStatusItem::checkForUpdates()
+{
+    platform::requireMainThread(facilities.mainQueue, "BrightnessStatusItem::checkForUpdates");
+    updater->checkForUpdates();
+}
+
+} // namespace lumeno

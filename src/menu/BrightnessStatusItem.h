@@ -1,0 +1,122 @@
+#pragma once
+
+#include "platform/AboutPanel.h"
+#include "platform/Alert.h"
+#include "platform/Application.h"
+#include "platform/Bundle.h"
+#include "platform/Font.h"
+#include "platform/Image.h"
+#include "platform/Localization.h"
+#include "platform/Logging.h"
+#include "platform/LoginItems.h"
+#include "platform/MainQueue.h"
+#include "platform/Menu.h"
+#include "platform/PercentFormatter.h"
+#include "platform/StatusBar.h"
+#include "platform/WorkItem.h"
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lumeno {
+
+class AppUpdater;
+class LoginItemManager;
+struct SetupState;
+
+// Lumeno's only permanent user interface: the icon in the menu bar and its
+// menu. It mirrors the setup state, shows the brightness for a moment after
+// each step, and carries the menu's actions (setup window, About panel, the
+// login item, update check, Quit).
+//
+// Its work is spread by concern over BrightnessStatusItem*.cpp: the menu and
+// setup status here, the percentage, the About panel and the login toggle in
+// their own files.
+class BrightnessStatusItem final : public platform::MenuDelegate,
+                                   public std::enable_shared_from_this<BrightnessStatusItem> {
+    struct Passkey {
+        explicit Passkey() = default;
+    };
+
+public:
+    // The platform facilities the status item works with; all of them must
+    // outlive it.
+    struct Facilities {
+        platform::StatusBar& statusBar;
+        platform::Menus& menus;
+        platform::Images& images;
+        platform::Fonts& fonts;
+        platform::PercentFormatter& percentFormatter;
+        platform::Localization& localization;
+        platform::MainQueue& mainQueue;
+        platform::Application& application;
+        platform::Alerts& alerts;
+        platform::AboutPanel& aboutPanel;
+        // Only for opening the system's Login Items settings; the login item
+        // itself is changed through the LoginItemManager.
+        platform::LoginItems& loginItemSettings;
+        platform::Bundle& bundle;
+        platform::LogSink& logSink;
+    };
+
+    // Puts the item into the menu bar. It is always shared-owned, so that the
+    // pending hide of the percentage can hold it weakly.
+    static std::shared_ptr<BrightnessStatusItem> create(const Facilities& facilities,
+                                                        std::shared_ptr<LoginItemManager> loginItems,
+                                                        std::shared_ptr<AppUpdater> updater);
+    BrightnessStatusItem(Passkey, const Facilities& facilities, std::shared_ptr<LoginItemManager> loginItems,
+                         std::shared_ptr<AppUpdater> updater);
+    BrightnessStatusItem(const BrightnessStatusItem&) = delete;
+    BrightnessStatusItem& operator=(const BrightnessStatusItem&) = delete;
+
+    // Setup state and menu.
+    void updateSetupStatus(const SetupState& state);
+    void updateLoginItem();
+    void menuNeedsUpdate(platform::Menu& menu) override;
+    void showSetup();
+    void checkForUpdates();
+
+    // The brightness percentage.
+    void updateBrightness(std::optional<float> value);
+    void showPercentage();
+    void hidePercentage();
+    std::string percentText(float value) const;
+
+    // The About panel.
+    void showAbout();
+
+    // The "Open at Login" entry's action.
+    void toggleLoginItem();
+
+private:
+    std::string localized(std::string_view english) const;
+    // Brings Lumeno to the front and runs an alert with localized texts;
+    // returns the alert's answer.
+    int runAlert(std::string_view message, std::string_view informativeText,
+                 std::initializer_list<std::string_view> buttons);
+
+    Facilities facilities;
+    platform::Logger logger;
+    std::unique_ptr<platform::StatusItem> item;
+    std::shared_ptr<LoginItemManager> loginItems;
+    std::shared_ptr<AppUpdater> updater;
+
+public:
+    // Set by the coordinator right after construction.
+    std::function<void()> onShowSetup = [] {};
+    std::function<void()> onRefresh = [] {};
+
+private:
+    std::shared_ptr<platform::MenuItem> setupStatusItem;
+    std::shared_ptr<platform::MenuItem> updateItem;
+    bool installed = false;
+    std::shared_ptr<platform::MenuItem> loginItem;
+    std::shared_ptr<platform::MenuItem> percentageItem;
+    std::shared_ptr<platform::WorkItem> hidePercentageWork;
+};
+
+} // namespace lumeno
