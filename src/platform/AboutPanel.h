@@ -1,17 +1,13 @@
 #pragma once
 
 #include "platform/Font.h"
+#include "platform/SemanticColor.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace lumeno::platform {
-
-// Colours that follow the system's appearance rather than a fixed value.
-enum class SemanticColor {
-    label, // the colour of primary text
-};
 
 enum class TextAlignment { natural, left, center, right };
 

@@ -1,0 +1,112 @@
+#include "platform/sim/SimWindow.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace lumeno::sim {
+
+SimWindow::SimWindow(platform::Size contentSize, platform::WindowStyle style, std::shared_ptr<Registry> registry)
+    : registry(std::move(registry)), windowStyle(style), size(contentSize)
+{
+    this->registry->push_back(this);
+}
+
+SimWindow::~SimWindow()
+{
+    std::erase(*registry, this);
+    if (root != nullptr) {
+        root->hostWindow = nullptr;
+    }
+}
+
+void SimWindow::setContent(platform::View& view, double contentMargin)
+{
+    if (root != nullptr) {
+        root->hostWindow = nullptr;
+    }
+    root = SimView::from(view);
+    if (root != nullptr) {
+        root->hostWindow = this;
+    }
+    margin = contentMargin;
+}
+
+double SimWindow::fittingContentHeight()
+{
+    if (root == nullptr) {
+        return 0.0;
+    }
+    const double rootWidth = std::max(0.0, size.width - 2.0 * margin);
+    return root->heightAt(rootWidth) + 2.0 * margin;
+}
+
+void SimWindow::show()
+{
+    ++shows;
+    visible = true;
+}
+
+void SimWindow::makeKeyAndOrderFront()
+{
+    visible = true;
+    key = true;
+}
+
+void SimWindow::close()
+{
+    // The will-close callback may ask to close again; that is the same close.
+    if (closing) {
+        return;
+    }
+    closing = true;
+    ++closes;
+    auto notify = onWillClose;
+    notify();
+    visible = false;
+    key = false;
+    closing = false;
+}
+
+bool SimWindow::clickCloseButton()
+{
+    if (!windowStyle.closable || !visible) {
+        return false;
+    }
+    close();
+    return true;
+}
+
+namespace {
+
+std::vector<SimShownItem> shownItems(const SimView* root, bool visible)
+{
+    std::vector<SimShownItem> items;
+    if (visible && root != nullptr && !root->isHidden()) {
+        root->collectShown(items, 0);
+    }
+    return items;
+}
+
+} // namespace
+
+std::vector<std::string> SimWindow::shownContent() const
+{
+    std::vector<std::string> texts;
+    for (auto& item : shownItems(root, visible)) {
+        texts.push_back(std::move(item.text));
+    }
+    return texts;
+}
+
+std::string SimWindow::describe() const
+{
+    std::ostringstream out;
+    out << "window \"" << currentTitle << "\" " << size.width << "x" << size.height
+        << (visible ? " visible" : " hidden") << (key ? " key" : "") << '\n';
+    for (const auto& item : shownItems(root, visible)) {
+        out << std::string(static_cast<std::size_t>(item.depth) * 2, ' ') << item.text << '\n';
+    }
+    return out.str();
+}
+
+} // namespace lumeno::sim
