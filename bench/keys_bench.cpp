@@ -58,11 +58,11 @@ void BM_TapCallbackBrightnessKeyDown(benchmark::State& state)
     sim::SimEvent keyUp = sim::SimEvent::keyUp(brightnessUpKeyCode);
 
     for (auto _ : state) {
-        // Each iteration is a new press: the key-up that closes it is not timed.
+        // Each iteration is a new press, so the key-up that closes it is timed
+        // as well (pausing the timer would cost more than the call): the
+        // figure is an upper bound for the key-down alone.
         benchmark::DoNotOptimize(running.callback(platform::EventType::keyDown, keyDown));
-        state.PauseTiming();
-        running.callback(platform::EventType::keyUp, keyUp);
-        state.ResumeTiming();
+        benchmark::DoNotOptimize(running.callback(platform::EventType::keyUp, keyUp));
     }
     if (steps != static_cast<std::size_t>(state.iterations())) {
         state.SkipWithError("a key-down was not handed to the application");

@@ -29,9 +29,9 @@ public:
     using PermissionLostHandler = std::function<void()>;
 
     // Key-down, key-up and system-defined events.
-    static constexpr platform::EventMask brightnessKeyEventMask = platform::eventMaskBit(platform::EventType::keyDown) |
-                                                                  platform::eventMaskBit(platform::EventType::keyUp) |
-                                                                  platform::eventMaskBit(platform::EventType::systemDefined);
+    static constexpr platform::EventMask brightnessKeyEventMask =
+        platform::eventMaskBit(platform::EventType::keyDown) | platform::eventMaskBit(platform::EventType::keyUp) |
+        platform::eventMaskBit(platform::EventType::systemDefined);
     static_assert(brightnessKeyEventMask == 0x4C00);
 
     struct Environment {
