@@ -1,0 +1,32 @@
+#pragma once
+
+#include "displayservices/BacklightDevice.h"
+#include "displayservices/BrightnessStatus.h"
+#include "displayservices/LogindBrightness.h"
+#include "displayservices/SysfsRoot.h"
+
+#include <cstdint>
+
+namespace lumeno::displayservices {
+
+// A built-in panel's brightness through its backlight device. Reads and
+// writes are synchronous: they take microseconds.
+class Backlight {
+public:
+    Backlight(const SysfsRoot& root, BacklightDevice device, LogindBrightness& logind);
+
+    const BacklightDevice& device() const { return backlight; }
+
+    // actual_brightness / max_brightness.
+    BrightnessStatus brightness(float& value) const;
+    // Rounds to the nearest raw step. Writes the sysfs file when the process
+    // may; otherwise asks logind to.
+    BrightnessStatus setBrightness(float value);
+
+private:
+    const SysfsRoot& root;
+    BacklightDevice backlight;
+    LogindBrightness& logind;
+};
+
+} // namespace lumeno::displayservices

@@ -1,0 +1,219 @@
+#include "displayservices/BrightnessLibrary.h"
+
+#include "displayservices/BacklightChooser.h"
+#include "displayservices/ConnectorScanner.h"
+#include "displayservices/DdcBusLocator.h"
+#include "displayservices/DdcutilConnection.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lumeno::displayservices {
+
+namespace {
+
+BrightnessStatus statusFor(DdcProblem problem)
+{
+    switch (problem) {
+    case DdcProblem::none:
+        return BrightnessStatus::success;
+    case DdcProblem::probing:
+        return BrightnessStatus::notReady;
+    case DdcProblem::libraryMissing:
+        return BrightnessStatus::libraryMissing;
+    case DdcProblem::badValue:
+        return BrightnessStatus::unreadable;
+    case DdcProblem::noDevice:
+    case DdcProblem::noPermission:
+    case DdcProblem::noAnswer:
+        break;
+    }
+    return BrightnessStatus::noAnswer;
+}
+
+} // namespace
+
+BrightnessLibrary::BrightnessLibrary(const DisplaySettings& settings)
+    : root(settings.sysfsRoot), ddcutil(settings.ddcLibrary)
+{
+}
+
+BrightnessLibrary::~BrightnessLibrary()
+{
+    // Monitors stop (and join) before the loader they use goes away.
+    displays.clear();
+    retiredMonitors.clear();
+}
+
+BrightnessLibrary::Display BrightnessLibrary::makeDisplay(DrmConnector connector)
+{
+    Display display;
+    if (connector.kind == ConnectorKind::internal) {
+        if (std::optional<BacklightDevice> device = BacklightChooser(root).choose(connector)) {
+            display.backlight.emplace(root, std::move(*device), logind);
+        }
+    } else {
+        display.bus = DdcBusLocator(root).busFor(connector);
+        if (display.bus || connector.edid) {
+            DdcTarget target{display.bus, connector.edid};
+            display.monitor = std::make_unique<DdcMonitor>(std::make_unique<DdcutilConnection>(ddcutil, std::move(target)));
+        }
+    }
+    display.connector = std::move(connector);
+    return display;
+}
+
+void BrightnessLibrary::retire(Display& display)
+{
+    if (display.monitor) {
+        display.monitor->stop();
+        retiredMonitors.push_back(std::move(display.monitor));
+    }
+}
+
+void BrightnessLibrary::releaseStoppedMonitors()
+{
+    std::erase_if(retiredMonitors, [](const std::unique_ptr<DdcMonitor>& monitor) { return monitor->hasStopped(); });
+}
+
+void BrightnessLibrary::rescan()
+{
+    std::optional<std::vector<DrmConnector>> active = ConnectorScanner(root).activeConnectors();
+    if (!active) {
+        return; // keep what is known; the per-call checks still catch a vanished display
+    }
+    for (auto it = displays.begin(); it != displays.end();) {
+        auto same = std::find_if(active->begin(), active->end(),
+                                 [&](const DrmConnector& c) { return c.id == it->first; });
+        // Another monitor on the same connector is a new monitor to probe.
+        if (same == active->end() || same->edid != it->second.connector.edid) {
+            retire(it->second);
+            it = displays.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (DrmConnector& connector : *active) {
+        if (!displays.contains(connector.id)) {
+            const platform::DisplayID id = connector.id;
+            displays.emplace(id, makeDisplay(std::move(connector)));
+        }
+    }
+}
+
+bool BrightnessLibrary::isStillAttached(const Display& display) const
+{
+    // One small read per call catches a display unplugged since the list
+    // was taken; a monitor also has its EDID compared, so that another
+    // monitor on the same cable is not taken for the old one.
+    if (root.readText(display.connector.folder, "status") != "connected") {
+        return false;
+    }
+    if (display.monitor) {
+        std::optional<std::vector<std::uint8_t>> bytes = root.readBytes(display.connector.folder, "edid", Edid::maximumSize);
+        std::optional<Edid> edid = bytes ? Edid::parse(*bytes) : std::nullopt;
+        return edid == display.connector.edid;
+    }
+    return true;
+}
+
+BrightnessLibrary::Display* BrightnessLibrary::find(platform::DisplayID id)
+{
+    releaseStoppedMonitors();
+    auto it = displays.find(id);
+    if (it != displays.end() && isStillAttached(it->second)) {
+        return &it->second;
+    }
+    rescan();
+    it = displays.find(id);
+    if (it == displays.end() || !isStillAttached(it->second)) {
+        return nullptr;
+    }
+    return &it->second;
+}
+
+BrightnessStatus BrightnessLibrary::readLocked(Display& display, float& value)
+{
+    if (display.backlight) {
+        return display.backlight->brightness(value);
+    }
+    if (display.monitor) {
+        return statusFor(display.monitor->brightness(value));
+    }
+    return BrightnessStatus::noControl;
+}
+
+BrightnessStatus BrightnessLibrary::brightness(platform::DisplayID id, float& value)
+{
+    std::lock_guard lock(mutex);
+    Display* display = find(id);
+    if (!display) {
+        return BrightnessStatus::unknownDisplay;
+    }
+    return readLocked(*display, value);
+}
+
+BrightnessStatus BrightnessLibrary::setBrightness(platform::DisplayID id, float value)
+{
+    if (!(value >= 0.0f && value <= 1.0f)) {
+        return BrightnessStatus::invalidValue;
+    }
+    std::lock_guard lock(mutex);
+    Display* display = find(id);
+    if (!display) {
+        return BrightnessStatus::unknownDisplay;
+    }
+    if (display->backlight) {
+        return display->backlight->setBrightness(value);
+    }
+    if (display->monitor) {
+        return statusFor(display->monitor->setBrightness(value));
+    }
+    return BrightnessStatus::noControl;
+}
+
+void BrightnessLibrary::refresh()
+{
+    std::lock_guard lock(mutex);
+    releaseStoppedMonitors();
+    rescan();
+}
+
+bool BrightnessLibrary::waitUntilSettled(std::chrono::steady_clock::time_point deadline)
+{
+    std::lock_guard lock(mutex);
+    return std::all_of(displays.begin(), displays.end(), [deadline](const auto& entry) {
+        return !entry.second.monitor || entry.second.monitor->waitUntilIdle(deadline);
+    });
+}
+
+std::optional<DisplayInspection> BrightnessLibrary::inspect(platform::DisplayID id)
+{
+    std::lock_guard lock(mutex);
+    Display* display = find(id);
+    if (!display) {
+        return std::nullopt;
+    }
+    DisplayInspection inspection;
+    inspection.connector = display->connector;
+    inspection.bus = display->bus;
+    if (display->backlight) {
+        inspection.kind = ControlKind::backlight;
+        inspection.backlight = display->backlight->device().name;
+    } else if (display->monitor) {
+        inspection.kind = ControlKind::ddc;
+    }
+    float value = 0.0f;
+    if (display->monitor) {
+        inspection.ddcProblem = display->monitor->brightness(value);
+        inspection.status = statusFor(inspection.ddcProblem);
+    } else {
+        inspection.status = readLocked(*display, value);
+    }
+    if (inspection.status == BrightnessStatus::success) {
+        inspection.brightness = value;
+    }
+    return inspection;
+}
+
+} // namespace lumeno::displayservices

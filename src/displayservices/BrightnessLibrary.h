@@ -1,0 +1,79 @@
+#pragma once
+
+#include "displayservices/Backlight.h"
+#include "displayservices/BrightnessStatus.h"
+#include "displayservices/DdcMonitor.h"
+#include "displayservices/DdcutilLibrary.h"
+#include "displayservices/DisplaySettings.h"
+#include "displayservices/DrmConnector.h"
+#include "displayservices/LogindBrightness.h"
+#include "displayservices/SysfsRoot.h"
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace lumeno::displayservices {
+
+enum class ControlKind { none, backlight, ddc };
+
+// How one display is controlled and how it is doing, for lumeno-displays.
+struct DisplayInspection {
+    DrmConnector connector;
+    ControlKind kind = ControlKind::none;
+    std::string backlight;            // the backlight device's name
+    std::optional<unsigned> bus;      // the monitor's I2C bus, when known
+    DdcProblem ddcProblem = DdcProblem::none;
+    BrightnessStatus status = BrightnessStatus::noControl;
+    std::optional<float> brightness;
+};
+
+// What stands behind the library's two C functions: the displays by id,
+// each with its backlight or its DDC/CI monitor. Safe to call from any
+// thread; calls are served one at a time.
+class BrightnessLibrary {
+public:
+    explicit BrightnessLibrary(const DisplaySettings& settings);
+    ~BrightnessLibrary();
+    BrightnessLibrary(const BrightnessLibrary&) = delete;
+    BrightnessLibrary& operator=(const BrightnessLibrary&) = delete;
+
+    BrightnessStatus brightness(platform::DisplayID id, float& value);
+    BrightnessStatus setBrightness(platform::DisplayID id, float value);
+
+    // For lumeno-displays: rescans now, waits (bounded) for the monitors'
+    // probes and writes, and describes one display.
+    void refresh();
+    bool waitUntilSettled(std::chrono::steady_clock::time_point deadline);
+    std::optional<DisplayInspection> inspect(platform::DisplayID id);
+
+private:
+    struct Display {
+        DrmConnector connector;
+        std::optional<Backlight> backlight;
+        std::optional<unsigned> bus;
+        std::unique_ptr<DdcMonitor> monitor;
+    };
+
+    Display* find(platform::DisplayID id);
+    void rescan();
+    Display makeDisplay(DrmConnector connector);
+    bool isStillAttached(const Display& display) const;
+    void retire(Display& display);
+    void releaseStoppedMonitors();
+    BrightnessStatus readLocked(Display& display, float& value);
+
+    const SysfsRoot root;
+    LogindBrightness logind;
+    DdcutilLoader ddcutil; // outlives every monitor
+    std::mutex mutex;
+    // Monitors whose display went away; their workers may still be finishing
+    // an exchange, which a caller must not wait for.
+    std::vector<std::unique_ptr<DdcMonitor>> retiredMonitors;
+    std::map<platform::DisplayID, Display> displays;
+};
+
+} // namespace lumeno::displayservices

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+namespace lumeno::displayservices {
+
+// Why a monitor cannot be used over DDC/CI right now.
+enum class DdcProblem {
+    none,
+    probing,        // being detected or read for the first time
+    libraryMissing, // libddcutil could not be loaded
+    noDevice,       // its /dev/i2c-N does not exist
+    noPermission,   // its /dev/i2c-N may not be opened
+    noAnswer,       // it does not answer DDC/CI (or stopped answering)
+    badValue,       // it answers with a maximum of 0 or a value above it
+};
+
+// VCP feature 0x10 (luminance) as a monitor reports it.
+struct DdcReading {
+    std::uint16_t current = 0;
+    std::uint16_t maximum = 0;
+};
+
+// One monitor's DDC/CI link. Each call blocks for a whole exchange (tens of
+// milliseconds, about a second for the first detection), so only the
+// monitor's own worker thread calls it.
+class DdcConnection {
+public:
+    virtual ~DdcConnection() = default;
+
+    virtual DdcProblem read(DdcReading& reading) = 0;
+    virtual DdcProblem write(std::uint16_t value) = 0;
+};
+
+} // namespace lumeno::displayservices

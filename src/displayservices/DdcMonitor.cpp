@@ -1,0 +1,119 @@
+#include "displayservices/DdcMonitor.h"
+
+#include <cmath>
+
+namespace lumeno::displayservices {
+
+DdcMonitor::DdcMonitor(std::unique_ptr<DdcConnection> connection)
+    : worker([this, connection = std::move(connection)](std::stop_token stop) mutable {
+          run(stop, std::move(connection));
+      })
+{
+}
+
+// The worker (a jthread) is asked to stop and joined first of all members.
+DdcMonitor::~DdcMonitor() = default;
+
+void DdcMonitor::stop()
+{
+    worker.request_stop();
+}
+
+bool DdcMonitor::hasStopped() const
+{
+    std::lock_guard lock(mutex);
+    return stopped;
+}
+
+bool DdcMonitor::isIdle() const
+{
+    return !exchanging && !pendingWrite && !probeRequested;
+}
+
+void DdcMonitor::requestProbe()
+{
+    if (!probeRequested && !exchanging) {
+        probeRequested = true;
+        work.notify_one();
+    }
+}
+
+DdcProblem DdcMonitor::brightness(float& value)
+{
+    std::lock_guard lock(mutex);
+    if (problem == DdcProblem::none && reading) {
+        value = static_cast<float>(reading->current) / static_cast<float>(reading->maximum);
+        return DdcProblem::none;
+    }
+    if (problem != DdcProblem::probing) {
+        requestProbe();
+    }
+    return problem;
+}
+
+DdcProblem DdcMonitor::setBrightness(float value)
+{
+    std::lock_guard lock(mutex);
+    if (problem != DdcProblem::none || !reading) {
+        return problem;
+    }
+    reading->current = static_cast<std::uint16_t>(std::lround(value * static_cast<float>(reading->maximum)));
+    pendingWrite = reading->current;
+    work.notify_one();
+    return DdcProblem::none;
+}
+
+bool DdcMonitor::waitUntilIdle(std::chrono::steady_clock::time_point deadline) const
+{
+    std::unique_lock lock(mutex);
+    return idle.wait_until(lock, deadline, [this] { return isIdle(); });
+}
+
+void DdcMonitor::run(std::stop_token stop, std::unique_ptr<DdcConnection> connection)
+{
+    std::unique_lock lock(mutex);
+    while (true) {
+        if (isIdle()) {
+            idle.notify_all();
+        }
+        if (!work.wait(lock, stop, [this] { return pendingWrite || probeRequested; })) {
+            break; // stop requested
+        }
+        exchanging = true;
+        if (pendingWrite) {
+            const std::uint16_t value = *pendingWrite;
+            pendingWrite.reset();
+            lock.unlock();
+            const DdcProblem outcome = connection->write(value);
+            lock.lock();
+            if (outcome != DdcProblem::none) {
+                // Later values would meet the same silence; the next read
+                // asks for a probe instead.
+                problem = outcome;
+                pendingWrite.reset();
+            }
+        } else {
+            probeRequested = false;
+            lock.unlock();
+            DdcReading probed;
+            const DdcProblem outcome = connection->read(probed);
+            lock.lock();
+            problem = outcome;
+            if (outcome == DdcProblem::none) {
+                reading = probed;
+            }
+        }
+        exchanging = false;
+    }
+    lock.unlock();
+    // The handle is closed on the thread that used it.
+    connection.reset();
+    lock.lock();
+    exchanging = false;
+    probeRequested = false;
+    pendingWrite.reset();
+    stopped = true;
+    idle.notify_all();
+}
+
+} // namespace lumeno::displayservices

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "displayservices/DdcConnection.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <thread>
+
+namespace lumeno::displayservices {
+
+// An external monitor as the key path sees it: a brightness that is always
+// at hand, and writes that never wait for the monitor.
+//
+// DDC/CI is slow by law (50 ms after every write, a second to detect), while
+// the program reads every display on every key press. So reads come from a
+// value kept here — probed when the monitor is opened, replaced by every
+// accepted write — and one worker per monitor does the talking: it sends
+// only the newest value, so a held key never builds a backlog. A monitor
+// whose last exchange failed reads as failed until a probe, asked for by
+// the next read, finds it answering again.
+class DdcMonitor {
+public:
+    // Starts the worker, which probes the monitor straight away.
+    explicit DdcMonitor(std::unique_ptr<DdcConnection> connection);
+    ~DdcMonitor();
+    DdcMonitor(const DdcMonitor&) = delete;
+    DdcMonitor& operator=(const DdcMonitor&) = delete;
+
+    // DdcProblem::none with the value, or why there is none.
+    DdcProblem brightness(float& value);
+    // Accepts `value` (0 to 1) for the worker when the monitor is usable.
+    DdcProblem setBrightness(float value);
+
+    // Asks the worker to stop after the exchange in progress, without
+    // waiting for it; hasStopped tells when destroying will not block.
+    void stop();
+    bool hasStopped() const;
+
+    // For lumeno-displays and tests: blocks until the worker has nothing
+    // left to do, or until `deadline`. Not for the key path.
+    bool waitUntilIdle(std::chrono::steady_clock::time_point deadline) const;
+
+private:
+    void run(std::stop_token stop, std::unique_ptr<DdcConnection> connection);
+    bool isIdle() const;
+    void requestProbe();
+
+    mutable std::mutex mutex;
+    std::condition_variable_any work;
+    mutable std::condition_variable idle;
+    DdcProblem problem = DdcProblem::probing;
+    std::optional<DdcReading> reading;        // the value served to reads
+    std::optional<std::uint16_t> pendingWrite; // only ever the newest value
+    bool probeRequested = true;
+    bool exchanging = false;
+    bool stopped = false;
+    std::jthread worker; // last, so that it starts after and stops before the fields it uses
+};
+
+} // namespace lumeno::displayservices

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "displayservices/DdcConnection.h"
+#include "displayservices/DdcutilLibrary.h"
+
+namespace lumeno::displayservices {
+
+// A monitor reached through libddcutil. Opens the monitor on first use and
+// again after a failed exchange, since a monitor that was switched off and
+// on needs a fresh handle.
+class DdcutilConnection final : public DdcConnection {
+public:
+    DdcutilConnection(DdcutilLoader& loader, DdcTarget target);
+    ~DdcutilConnection() override;
+    DdcutilConnection(const DdcutilConnection&) = delete;
+    DdcutilConnection& operator=(const DdcutilConnection&) = delete;
+
+    DdcProblem read(DdcReading& reading) override;
+    DdcProblem write(std::uint16_t value) override;
+
+private:
+    DdcProblem open();
+    void closeAfterFailure();
+    DdcProblem explainOpenFailure(DDCA_Status status) const;
+
+    DdcutilLoader& loader;
+    const DdcTarget target;
+    DdcutilLibrary* library = nullptr;
+    DDCA_Display_Handle handle = nullptr;
+};
+
+} // namespace lumeno::displayservices

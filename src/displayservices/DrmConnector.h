@@ -1,0 +1,36 @@
+#pragma once
+
+#include "displayservices/Edid.h"
+#include "platform/Displays.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lumeno::displayservices {
+
+enum class ConnectorKind {
+    internal, // a built-in panel (eDP, LVDS, DSI): its brightness is a backlight
+    external, // a monitor on a cable: its brightness is reached over DDC/CI
+};
+
+// One DRM connector as sysfs showed it, e.g. card0-eDP-1.
+struct DrmConnector {
+    platform::DisplayID id = 0;
+    unsigned card = 0;
+    std::string name;              // "eDP-1", "HDMI-A-2"
+    ConnectorKind kind = ConnectorKind::external;
+    std::filesystem::path folder;  // resolved, inside the sysfs root
+    bool connected = false;
+    bool enabled = false;
+    std::optional<Edid> edid;
+    bool active = false;           // decided over all connectors of its card
+
+    // "card0-eDP-1", the folder name under class/drm.
+    std::string directoryName() const;
+};
+
+ConnectorKind connectorKind(std::string_view connectorName);
+
+} // namespace lumeno::displayservices
