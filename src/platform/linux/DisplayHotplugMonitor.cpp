@@ -1,0 +1,64 @@
+#include "platform/linux/DisplayHotplugMonitor.h"
+
+#include <algorithm>
+
+namespace lumeno::platform {
+
+DisplayHotplugMonitor::DisplayHotplugMonitor(LinuxDisplays& displays, std::unique_ptr<HotplugEventSource> source)
+    : displays(displays), source(std::move(source)), known(look().value_or(std::vector<SeenDisplay>{}))
+{
+}
+
+int DisplayHotplugMonitor::fileDescriptor() const
+{
+    return source->fileDescriptor();
+}
+
+std::optional<std::vector<DisplayHotplugMonitor::SeenDisplay>> DisplayHotplugMonitor::look() const
+{
+    std::optional<std::vector<displayservices::DrmConnector>> active = displays.activeConnectors();
+    if (!active) {
+        return std::nullopt;
+    }
+    std::vector<SeenDisplay> seen;
+    for (displayservices::DrmConnector& connector : *active) {
+        seen.push_back({connector.id, std::move(connector.edid)});
+    }
+    return seen;
+}
+
+void DisplayHotplugMonitor::processPending()
+{
+    // A burst of events (one per connector, several per plug) is one change.
+    if (source->drain() == 0) {
+        return;
+    }
+    std::optional<std::vector<SeenDisplay>> now = look();
+    if (!now) {
+        return; // unreadable for the moment; the next event compares again
+    }
+    auto findIn = [](const std::vector<SeenDisplay>& displays, DisplayID id) {
+        return std::find_if(displays.begin(), displays.end(), [id](const SeenDisplay& d) { return d.id == id; });
+    };
+    std::vector<DisplayID> changed;
+    for (const SeenDisplay& before : known) {
+        auto after = findIn(*now, before.id);
+        if (after == now->end() || after->edid != before.edid) {
+            changed.push_back(before.id);
+        }
+    }
+    for (const SeenDisplay& after : *now) {
+        if (findIn(known, after.id) == known.end()) {
+            changed.push_back(after.id);
+        }
+    }
+    known = std::move(*now);
+    for (DisplayID id : changed) {
+        displays.deliverReconfiguration(id, true);
+    }
+    for (DisplayID id : changed) {
+        displays.deliverReconfiguration(id, false);
+    }
+}
+
+} // namespace lumeno::platform
