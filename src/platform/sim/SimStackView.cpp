@@ -52,7 +52,7 @@ std::vector<const SimView*> SimStackView::countedViews() const
     return counted;
 }
 
-double SimStackView::widthOf(const SimView& view, double stackWidth) const
+double SimStackView::arrangedWidth(const SimView& view, double stackWidth) const
 {
     if (currentOrientation == platform::StackOrientation::vertical && matchesWidth(view)) {
         return stackWidth;
@@ -83,7 +83,7 @@ double SimStackView::heightAt(double width) const
     double height = 0.0;
     for (const SimView* view : counted) {
         if (currentOrientation == platform::StackOrientation::vertical) {
-            height += view->heightAt(widthOf(*view, width));
+            height += view->heightAt(arrangedWidth(*view, width));
         } else {
             height = std::max(height, view->heightAt(view->naturalWidth()));
         }

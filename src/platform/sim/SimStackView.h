@@ -30,6 +30,8 @@ public:
     bool detachesHiddenViews() const { return detaches; }
     const std::vector<SimView*>& arrangedViews() const { return arranged; }
     bool matchesWidth(const SimView& view) const { return widthMatched.contains(&view); }
+    // The width an arranged view is laid out at in a stack `stackWidth` wide.
+    double arrangedWidth(const SimView& view, double stackWidth) const;
 
     // The arranged view at `index` as a `T`, or null when there is none.
     template <class T>
@@ -46,7 +48,6 @@ private:
     friend class SimView;
     void forget(const SimView& view);
     std::vector<const SimView*> countedViews() const;
-    double widthOf(const SimView& view, double stackWidth) const;
 
     platform::StackOrientation currentOrientation;
     platform::StackAlignment currentAlignment = platform::StackAlignment::centre;

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "app/SetupState.h"
+#include "platform/Button.h"
+#include "platform/Label.h"
+#include "platform/StackView.h"
+#include "platform/Window.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lumeno {
+
+namespace platform {
+class Application;
+class Bundle;
+class Fonts;
+class Localization;
+class MainQueue;
+class Widgets;
+class Workspace;
+} // namespace platform
+
+// The setup window: one section per missing condition, with what to do
+// about it, and a ready message once nothing is missing. It knows nothing of
+// how the conditions are found; the coordinator hands it each new state and
+// reacts to its callbacks. The window, its controls and the last state live
+// as long as the controller, so closing and showing again brings back the
+// same window.
+class SetupWindowController {
+public:
+    // The platform facilities the window uses.
+    struct Facilities {
+        platform::MainQueue& mainQueue;
+        platform::Widgets& widgets;
+        platform::Fonts& fonts;
+        platform::Localization& localization;
+        platform::Application& application;
+        platform::Workspace& workspace;
+        platform::Bundle& bundle;
+    };
+
+    explicit SetupWindowController(Facilities facilities);
+    SetupWindowController(const SetupWindowController&) = delete;
+    SetupWindowController& operator=(const SetupWindowController&) = delete;
+
+    std::function<void()> onOpenSettings = [] {};
+    std::function<void()> onCheckAgain = [] {};
+    std::function<void()> onClose = [] {};
+
+    // Shows `state`: texts, what is visible and enabled, and the window's
+    // height.
+    void render(const SetupState& state);
+    // Brings the window up in front. `showsUsageHint` allows the usage hint
+    // until the window closes.
+    void show(bool showsUsageHint);
+
+    // Button actions.
+    void showInFinder();
+    void openSettings();
+    void toggleRecovery();
+    void checkAgain();
+    void closeSetup();
+
+    // The window is about to close, by the Close button or its frame's.
+    void windowWillClose();
+
+    platform::Window& window() { return *managedWindow; }
+    const platform::Window& window() const { return *managedWindow; }
+
+private:
+    void buildContent();
+    std::unique_ptr<platform::StackView> makeSection(platform::Label& status, platform::Label& detail,
+                                                     platform::Button* button);
+    std::unique_ptr<platform::Button> makeButton(std::string_view title, void (SetupWindowController::*action)());
+    void fitToContent();
+    void setKeyTexts(const SetupState& state);
+    std::string localized(std::string_view english) const;
+
+    const std::unique_ptr<platform::Label> installationStatus;
+    const std::unique_ptr<platform::Label> permissionStatus;
+    const std::unique_ptr<platform::Label> keyStatus;
+    const std::unique_ptr<platform::Label> summary;
+    const std::unique_ptr<platform::Label> installationDetail;
+    const std::unique_ptr<platform::Label> permissionDetail;
+    const std::unique_ptr<platform::Label> keyDetail;
+    const std::unique_ptr<platform::Button> settingsButton;
+    const std::unique_ptr<platform::Label> recovery;
+    const std::unique_ptr<platform::Button> recoveryButton;
+    const std::unique_ptr<platform::Label> usageHint;
+    const std::unique_ptr<platform::Button> checkAgainButton;
+    std::unique_ptr<platform::StackView> installationSection;
+    std::unique_ptr<platform::StackView> permissionSection;
+    std::unique_ptr<platform::StackView> keySection;
+    std::optional<SetupState> lastState;
+    bool showsUsageHint = false;
+
+    // The rest of the content, which nothing refers to once it is built. It
+    // is declared after the views it holds, so containers go first.
+    std::unique_ptr<platform::Button> showInFinderButton;
+    std::unique_ptr<platform::Button> closeButton;
+    std::unique_ptr<platform::StackView> buttonRow;
+    std::unique_ptr<platform::StackView> rootStack;
+    Facilities facilities;
+    std::unique_ptr<platform::Window> managedWindow;
+};
+
+} // namespace lumeno
