@@ -291,3 +291,34 @@ TEST(StatusMenu, ReleasingTheStatusItemTakesItOutOfTheMenuBar)
 
 } // namespace
 } // namespace lumeno::testing
+
+namespace lumeno::testing {
+namespace {
+
+TEST(StatusMenu, TheSimulationDescribesTheItemAndItsMenuForPrinting)
+{
+    MenuWorld world;
+    world.loginItems.setStatus(LoginItemStatus::enabled);
+    auto statusItem = world.makeStatusItem();
+    statusItem->updateSetupStatus({true, true, true, SetupState::Displays::available});
+    statusItem->updateBrightness(0.5f);
+    statusItem->showPercentage();
+    world.menu().open();
+
+    EXPECT_EQ(world.shownItem().describe(),
+              "status item length 70, image sun.lefthalf.filled (template), image leading, title \"50%\", "
+              "tooltip \"Lumeno: Ready to Sync Brightness\", value \"50%\"");
+    EXPECT_EQ(world.menu().describe(), "[ ] 50% (disabled)\n"
+                                       "[ ] Ready to Sync Brightness (disabled)\n"
+                                       "[ ] Check Setup\u2026\n"
+                                       "---\n"
+                                       "[ ] About Lumeno\n"
+                                       "[x] Open at Login\n"
+                                       "---\n"
+                                       "[ ] Check for Updates\u2026 (disabled)\n"
+                                       "---\n"
+                                       "[ ] Quit Lumeno <q>\n");
+}
+
+} // namespace
+} // namespace lumeno::testing
