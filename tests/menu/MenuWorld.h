@@ -50,8 +50,8 @@ struct MenuWorld {
 
     BrightnessStatusItem::Facilities facilities()
     {
-        return {statusBar, menus,      images,     fonts,  percentFormatter, localization, mainQueue,
-                application, alerts, aboutPanel, loginItems, bundle, log};
+        return {statusBar,   menus,  images,     fonts,      percentFormatter, localization, mainQueue,
+                application, alerts, aboutPanel, loginItems, bundle,           log};
     }
 
     std::shared_ptr<BrightnessStatusItem> makeStatusItem()
