@@ -211,7 +211,7 @@ void SetupWindowController::setKeyTexts(const SetupState& state)
             detail = usageText;
             break;
         case Displays::unavailable:
-        case Displays::serviceUnavailable:
+        case Displays::serviceUnavailable: // taken by the first row
             detail = "Connect and wake a supported display, then click Check Again.";
             break;
         }

@@ -34,13 +34,13 @@ class SetupWindowController {
 public:
     // The platform facilities the window uses.
     struct Facilities {
-        platform::MainQueue& mainQueue;
+        const platform::MainQueue& mainQueue;
         platform::Widgets& widgets;
-        platform::Fonts& fonts;
-        platform::Localization& localization;
+        const platform::Fonts& fonts;
+        const platform::Localization& localization;
         platform::Application& application;
         platform::Workspace& workspace;
-        platform::Bundle& bundle;
+        const platform::Bundle& bundle;
     };
 
     explicit SetupWindowController(Facilities facilities);
