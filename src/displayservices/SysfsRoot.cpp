@@ -164,7 +164,7 @@ int SysfsRoot::writeText(const std::filesystem::path& folder, std::string_view n
     if (!path) {
         return EINVAL;
     }
-    FileDescriptor fd(::open(path->c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    FileDescriptor fd(::open(path->c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (!fd) {
         return errno;
     }

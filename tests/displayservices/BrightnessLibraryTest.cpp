@@ -1,0 +1,357 @@
+#include "displayservices/BrightnessLibrary.h"
+#include "displayservices/ConnectorScanner.h"
+
+#include "FakeDdcutilControl.h"
+#include "SysfsFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using namespace lumeno::displayservices;
+using lumeno::testing::ConnectorSetup;
+using lumeno::testing::SysfsFixture;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr auto patience = 10s; // real worker threads; sanitizer builds are slow
+constexpr int patienceMs = 10000;
+
+class BrightnessLibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override { fake_ddc_reset(); }
+    void TearDown() override
+    {
+        library.reset();
+        EXPECT_EQ(fake_ddc_open_handles(), 0);
+        EXPECT_EQ(fake_ddc_unsilenced_calls(), 0);
+        fake_ddc_reset();
+    }
+
+    BrightnessLibrary& load(std::string ddcLibrary = LUMENO_FAKE_DDCUTIL)
+    {
+        library = std::make_unique<BrightnessLibrary>(DisplaySettings{sysfs.root(), std::move(ddcLibrary)});
+        return *library;
+    }
+    lumeno::platform::DisplayID idOf(const std::string& directoryName)
+    {
+        SysfsRoot root(sysfs.root());
+        for (const DrmConnector& c : ConnectorScanner(root).scan().value_or(std::vector<DrmConnector>{})) {
+            if (c.directoryName() == directoryName) {
+                return c.id;
+            }
+        }
+        ADD_FAILURE() << "no connector " << directoryName;
+        return 0;
+    }
+    bool settle() { return library->waitUntilSettled(std::chrono::steady_clock::now() + patience); }
+    std::optional<float> read(lumeno::platform::DisplayID id)
+    {
+        float value = -1.0f;
+        return library->brightness(id, value) == BrightnessStatus::success ? std::optional(value) : std::nullopt;
+    }
+
+    SysfsFixture sysfs;
+    std::unique_ptr<BrightnessLibrary> library;
+};
+
+// ---- built-in panels
+
+TEST_F(BrightnessLibraryTest, ReadsTheLaptopPanelAndWritesTheNearestRawStep)
+{
+    lumeno::testing::Laptop laptop = lumeno::testing::makeLaptop(sysfs);
+    sysfs.write(laptop.backlight / "max_brightness", "7\n");
+    sysfs.write(laptop.backlight / "actual_brightness", "3\n");
+    load();
+    EXPECT_EQ(read(95), 3.0f / 7.0f);
+
+    struct Case {
+        float value;
+        const char* written;
+    };
+    const Case cases[] = {{0.5f, "4"}, {0.2f, "1"}, {0.0f, "0"}, {-0.0f, "0"}, {1.0f, "7"}, {0.0625f, "0"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(library->setBrightness(95, c.value), BrightnessStatus::success) << c.value;
+        EXPECT_EQ(sysfs.read(laptop.backlight / "brightness"), c.written) << c.value;
+    }
+}
+
+TEST_F(BrightnessLibraryTest, ValuesThatAreNotBrightnessesAreRefusedAndNothingIsWritten)
+{
+    lumeno::testing::Laptop laptop = lumeno::testing::makeLaptop(sysfs);
+    load();
+    for (float value : {std::nanf(""), std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                        -0.01f, 1.01f}) {
+        EXPECT_EQ(library->setBrightness(95, value), BrightnessStatus::invalidValue) << value;
+    }
+    EXPECT_EQ(sysfs.read(laptop.backlight / "brightness"), "400\n");
+}
+
+TEST_F(BrightnessLibraryTest, GarbageInTheBacklightGivesAClearFailure)
+{
+    struct Case {
+        const char* name;
+        const char* maximum;
+        const char* actual;
+    };
+    const Case cases[] = {
+        {"maximum of 0", "0\n", "0\n"},
+        {"garbage maximum", "lots\n", "10\n"},
+        {"garbage actual", "100\n", "\x01\x02"},
+        {"actual above maximum", "100\n", "101\n"},
+        {"negative actual", "100\n", "-5\n"},
+        {"maximum beyond an int", "4294967296\n", "10\n"},
+        {"empty files", "", ""},
+    };
+    lumeno::testing::Laptop laptop = lumeno::testing::makeLaptop(sysfs);
+    load();
+    for (const Case& c : cases) {
+        sysfs.write(laptop.backlight / "max_brightness", c.maximum);
+        sysfs.write(laptop.backlight / "actual_brightness", c.actual);
+        float value = -1.0f;
+        EXPECT_EQ(library->brightness(95, value), BrightnessStatus::unreadable) << c.name;
+        EXPECT_EQ(value, -1.0f) << c.name;
+    }
+    sysfs.write(laptop.backlight / "max_brightness", "0\n");
+    EXPECT_EQ(library->setBrightness(95, 0.5f), BrightnessStatus::unreadable);
+    sysfs.remove(laptop.backlight / "max_brightness");
+    EXPECT_EQ(library->setBrightness(95, 0.5f), BrightnessStatus::unreadable);
+    EXPECT_EQ(sysfs.read(laptop.backlight / "brightness"), "400\n");
+}
+
+TEST_F(BrightnessLibraryTest, AConnectorThatVanishesBetweenListAndWriteIsNotWritten)
+{
+    lumeno::testing::HybridLaptop laptop = lumeno::testing::makeHybridLaptop(sysfs);
+    load();
+    const auto panel = idOf("card0-eDP-1");
+    ASSERT_TRUE(read(panel));
+    sysfs.write(laptop.panel / "status", "disconnected\n");
+    EXPECT_EQ(library->setBrightness(panel, 0.9f), BrightnessStatus::unknownDisplay);
+    sysfs.write(laptop.panel / "status", "connected\n");
+    EXPECT_EQ(library->setBrightness(panel, 0.9f), BrightnessStatus::success);
+    EXPECT_EQ(sysfs.read(laptop.firmware / "brightness"), "90");
+    sysfs.remove(laptop.panel);
+    sysfs.remove(sysfs.root() / "class" / "drm" / "card0-eDP-1");
+    EXPECT_EQ(library->setBrightness(panel, 0.1f), BrightnessStatus::unknownDisplay);
+    EXPECT_EQ(sysfs.read(laptop.firmware / "brightness"), "90");
+}
+
+TEST_F(BrightnessLibraryTest, UnknownIdsAndDisplaysWithoutControlFail)
+{
+    lumeno::testing::Laptop laptop = lumeno::testing::makeLaptop(sysfs);
+    sysfs.remove(laptop.backlight);
+    load();
+    float value = 0.0f;
+    EXPECT_EQ(library->brightness(95, value), BrightnessStatus::noControl);
+    EXPECT_EQ(library->brightness(12345, value), BrightnessStatus::unknownDisplay);
+    EXPECT_EQ(library->brightness(0, value), BrightnessStatus::unknownDisplay);
+    EXPECT_EQ(library->setBrightness(95, 0.5f), BrightnessStatus::noControl);
+}
+
+TEST_F(BrightnessLibraryTest, HybridLaptopWritesTheFirmwareBacklight)
+{
+    lumeno::testing::HybridLaptop laptop = lumeno::testing::makeHybridLaptop(sysfs);
+    load();
+    const auto panel = idOf("card0-eDP-1");
+    EXPECT_EQ(read(panel), 0.6f);
+    EXPECT_EQ(library->setBrightness(panel, 0.25f), BrightnessStatus::success);
+    EXPECT_EQ(sysfs.read(laptop.firmware / "brightness"), "25");
+    EXPECT_EQ(sysfs.read(laptop.raw / "brightness"), "7500\n");
+    EXPECT_EQ(sysfs.read(laptop.otherGpuRaw / "brightness"), "50\n");
+}
+
+// ---- external monitors
+
+class MonitorLibraryTest : public BrightnessLibraryTest {
+protected:
+    void SetUp() override
+    {
+        BrightnessLibraryTest::SetUp();
+        desktop = lumeno::testing::makeDesktop(sysfs);
+        fake_ddc_add_monitor(5, desktop.leftEdid.data(), 40, 100);
+        fake_ddc_add_monitor(6, desktop.rightEdid.data(), 75, 100);
+        left = idOf("card0-DP-1");
+        right = idOf("card0-DP-2");
+    }
+
+    lumeno::testing::Desktop desktop;
+    lumeno::platform::DisplayID left = 0;
+    lumeno::platform::DisplayID right = 0;
+};
+
+TEST_F(MonitorLibraryTest, DetectionRunsOnceAndOffTheCallersThread)
+{
+    fake_ddc_hold_detection(1);
+    load();
+    float value = 0.0f;
+    EXPECT_EQ(library->brightness(left, value), BrightnessStatus::notReady);
+    ASSERT_TRUE(fake_ddc_wait_for_detection_started(patienceMs));
+    // Detection is stuck at the gate; callers still get their answer at once.
+    EXPECT_EQ(library->brightness(left, value), BrightnessStatus::notReady);
+    EXPECT_EQ(library->brightness(right, value), BrightnessStatus::notReady);
+    EXPECT_EQ(library->setBrightness(right, 0.5f), BrightnessStatus::notReady);
+
+    fake_ddc_hold_detection(0);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(read(left), 0.4f);
+    EXPECT_EQ(read(right), 0.75f);
+    EXPECT_EQ(fake_ddc_detections(), 1);
+    EXPECT_EQ(fake_ddc_most_concurrent_detections(), 1);
+}
+
+TEST_F(MonitorLibraryTest, AWriteIsReadBackAtOnceAndReachesTheMonitor)
+{
+    load().refresh();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(library->setBrightness(left, 0.5f), BrightnessStatus::success);
+    EXPECT_EQ(read(left), 0.5f);
+    ASSERT_TRUE(fake_ddc_wait_for_writes(5, 1, patienceMs));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(fake_ddc_value(5), 50);
+    EXPECT_EQ(fake_ddc_write_count(6), 0);
+}
+
+TEST_F(MonitorLibraryTest, AHeldKeyNeverBuildsABacklogOnEitherMonitor)
+{
+    load().refresh();
+    ASSERT_TRUE(settle());
+    fake_ddc_hold_writes(1);
+    ASSERT_EQ(library->setBrightness(left, 0.1f), BrightnessStatus::success);
+    ASSERT_EQ(library->setBrightness(right, 0.1f), BrightnessStatus::success);
+    ASSERT_TRUE(fake_ddc_wait_for_held_write(5, patienceMs));
+    ASSERT_TRUE(fake_ddc_wait_for_held_write(6, patienceMs));
+    for (int step = 2; step <= 9; ++step) {
+        const float value = static_cast<float>(step) / 10.0f;
+        ASSERT_EQ(library->setBrightness(left, value), BrightnessStatus::success);
+        ASSERT_EQ(library->setBrightness(right, value), BrightnessStatus::success);
+    }
+    fake_ddc_hold_writes(0);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(fake_ddc_write_count(5), 2);
+    EXPECT_EQ(fake_ddc_write_count(6), 2);
+    EXPECT_EQ(fake_ddc_value(5), 90);
+    EXPECT_EQ(fake_ddc_value(6), 90);
+}
+
+TEST_F(MonitorLibraryTest, AMonitorThatFailsMidWriteIsUnreadableUntilItAnswersAgain)
+{
+    load().refresh();
+    ASSERT_TRUE(settle());
+    fake_ddc_fail_writes_after(5, 1);
+    ASSERT_EQ(library->setBrightness(left, 0.2f), BrightnessStatus::success);
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(library->setBrightness(left, 0.3f), BrightnessStatus::success);
+    ASSERT_TRUE(settle());
+
+    fake_ddc_set_behaviour(5, fakeDdcRefuses);
+    float value = 0.0f;
+    EXPECT_EQ(library->brightness(left, value), BrightnessStatus::noAnswer);
+    EXPECT_EQ(library->setBrightness(left, 0.4f), BrightnessStatus::noAnswer);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(read(right), 0.75f); // the other monitor carries on
+
+    fake_ddc_set_behaviour(5, fakeDdcAnswers);
+    EXPECT_EQ(library->brightness(left, value), BrightnessStatus::noAnswer); // asks for a probe
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(read(left), 0.2f); // what the monitor really kept
+}
+
+TEST_F(MonitorLibraryTest, MonitorsThatCannotBeUsedSayWhy)
+{
+    fake_ddc_set_behaviour(5, fakeDdcNoPermission);
+    fake_ddc_set_behaviour(6, fakeDdcRefuses);
+    load().refresh();
+    ASSERT_TRUE(settle());
+    std::optional<DisplayInspection> first = library->inspect(left);
+    std::optional<DisplayInspection> second = library->inspect(right);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->kind, ControlKind::ddc);
+    EXPECT_EQ(first->bus, 5u);
+    EXPECT_EQ(first->ddcProblem, DdcProblem::noPermission);
+    EXPECT_NE(first->status, BrightnessStatus::success);
+    EXPECT_EQ(second->ddcProblem, DdcProblem::noAnswer);
+    EXPECT_EQ(second->brightness, std::nullopt);
+}
+
+TEST_F(MonitorLibraryTest, AMonitorAnsweringWithAMaximumOfZeroIsUnreadable)
+{
+    fake_ddc_add_monitor(5, desktop.leftEdid.data(), 0, 0);
+    fake_ddc_add_monitor(6, desktop.rightEdid.data(), 120, 100);
+    load().refresh();
+    ASSERT_TRUE(settle());
+    float value = 0.0f;
+    EXPECT_EQ(library->brightness(left, value), BrightnessStatus::unreadable);
+    EXPECT_EQ(library->brightness(right, value), BrightnessStatus::unreadable);
+}
+
+TEST_F(MonitorLibraryTest, AMonitorWithoutAKnownBusIsFoundByItsEdid)
+{
+    const fs::path gpu = sysfs.root() / "devices" / "pci0000:00" / "0000:03:00.0";
+    const auto edid = SysfsFixture::makeEdid("SAM", 0x0f11, 3);
+    sysfs.addConnector(gpu, 0, "HDMI-A-2", ConnectorSetup().withEdid(edid));
+    sysfs.addConnector(gpu, 0, "HDMI-A-3", ConnectorSetup().withEnabled("enabled"));
+    fake_ddc_add_monitor(9, edid.data(), 30, 100);
+    load().refresh();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(read(idOf("card0-HDMI-A-2")), 0.3f);
+    float value = 0.0f;
+    EXPECT_EQ(library->brightness(idOf("card0-HDMI-A-3"), value), BrightnessStatus::noControl);
+}
+
+TEST_F(MonitorLibraryTest, AMissingDdcLibraryLeavesMonitorsUnreadableAndBacklightsWorking)
+{
+    const fs::path gpu = sysfs.root() / "devices" / "pci0000:00" / "0000:03:00.0";
+    const fs::path panel = sysfs.addConnector(gpu, 0, "eDP-1", {});
+    sysfs.addBacklight(panel / "amdgpu_bl0", "raw", 128, 255);
+    load("/nonexistent/libddcutil.so.4").refresh();
+    ASSERT_TRUE(settle());
+    float value = 0.0f;
+    EXPECT_EQ(library->brightness(left, value), BrightnessStatus::libraryMissing);
+    EXPECT_EQ(library->setBrightness(idOf("card0-eDP-1"), 1.0f), BrightnessStatus::success);
+    EXPECT_EQ(sysfs.read(panel / "amdgpu_bl0" / "brightness"), "255");
+}
+
+TEST_F(MonitorLibraryTest, AnotherMonitorOnTheSameConnectorIsProbedAfresh)
+{
+    load().refresh();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(read(left), 0.4f);
+    const auto replacement = SysfsFixture::makeEdid("BNQ", 0x7f2d, 9);
+    sysfs.write(desktop.left / "edid", replacement);
+    fake_ddc_add_monitor(5, replacement.data(), 10, 100);
+    // The old monitor's value (0.4) is gone with it; the new one is probed.
+    float value = 0.0f;
+    EXPECT_NE(library->brightness(left, value), BrightnessStatus::unknownDisplay);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(read(left), 0.1f);
+}
+
+TEST_F(MonitorLibraryTest, UnpluggingAMonitorMidWriteDoesNotMakeTheCallerWait)
+{
+    load().refresh();
+    ASSERT_TRUE(settle());
+    fake_ddc_hold_writes(1);
+    ASSERT_EQ(library->setBrightness(left, 0.6f), BrightnessStatus::success);
+    ASSERT_TRUE(fake_ddc_wait_for_held_write(5, patienceMs));
+    sysfs.write(desktop.left / "status", "disconnected\n");
+    float value = 0.0f;
+    // Returns while the old monitor's worker still hangs in its write.
+    EXPECT_EQ(library->brightness(left, value), BrightnessStatus::unknownDisplay);
+    EXPECT_EQ(read(right), 0.75f);
+    fake_ddc_hold_writes(0);
+}
+
+TEST_F(MonitorLibraryTest, LibddcutilIsQuietOnEveryThreadThatCallsIt)
+{
+    load().refresh();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(library->setBrightness(left, 0.5f), BrightnessStatus::success);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(fake_ddc_unsilenced_calls(), 0);
+    EXPECT_GT(fake_ddc_write_count(5), 0);
+}
+
+} // namespace

@@ -1,0 +1,182 @@
+// The library as the program uses it: loaded with the real dynamic loader
+// through DisplayServices, its settings taken from the environment.
+
+#include "brightness/DisplayServices.h"
+#include "displayservices/ConnectorScanner.h"
+#include "platform/shared/PosixDynamicLibraries.h"
+
+#include "FakeDdcutilControl.h"
+#include "SysfsFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+using lumeno::DisplayServices;
+using lumeno::testing::ConnectorSetup;
+using lumeno::testing::SysfsFixture;
+using namespace std::chrono_literals;
+
+constexpr auto patience = 10s;
+
+// Waits for something the library's own threads bring about; the library
+// offers no notification, so this asks again until it holds.
+template <typename Condition>
+bool eventually(Condition condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+bool isLoaded(const char* path)
+{
+    void* handle = ::dlopen(path, RTLD_LAZY | RTLD_NOLOAD);
+    if (handle) {
+        ::dlclose(handle);
+    }
+    return handle != nullptr;
+}
+
+class DisplayServicesLoadingTest : public ::testing::Test {
+protected:
+    void SetUp() override { fake_ddc_reset(); }
+    void TearDown() override
+    {
+        service.reset();
+        // Unloading stops the monitors' workers and lets the next load read
+        // its settings afresh.
+        EXPECT_FALSE(isLoaded(LUMENO_DISPLAYSERVICES_LIBRARY));
+        EXPECT_EQ(fake_ddc_open_handles(), 0);
+        ::unsetenv("LUMENO_SYSFS_ROOT");
+        ::unsetenv("LUMENO_DDC_LIBRARY");
+        fake_ddc_reset();
+    }
+
+    void load(const char* ddcLibrary = LUMENO_FAKE_DDCUTIL)
+    {
+        ::setenv("LUMENO_SYSFS_ROOT", sysfs.root().c_str(), 1);
+        ::setenv("LUMENO_DDC_LIBRARY", ddcLibrary, 1);
+        service = DisplayServices::create(libraries, LUMENO_DISPLAYSERVICES_LIBRARY);
+        ASSERT_TRUE(service);
+    }
+    lumeno::platform::DisplayID idOf(const std::string& directoryName)
+    {
+        lumeno::displayservices::SysfsRoot root(sysfs.root());
+        for (const auto& c : lumeno::displayservices::ConnectorScanner(root).scan().value_or(
+                 std::vector<lumeno::displayservices::DrmConnector>{})) {
+            if (c.directoryName() == directoryName) {
+                return c.id;
+            }
+        }
+        ADD_FAILURE() << "no connector " << directoryName;
+        return 0;
+    }
+
+    SysfsFixture sysfs;
+    lumeno::platform::PosixDynamicLibraries libraries;
+    std::shared_ptr<DisplayServices> service;
+};
+
+TEST_F(DisplayServicesLoadingTest, ExportsExactlyTheTwoBrightnessFunctions)
+{
+    load();
+    void* handle = ::dlopen(LUMENO_DISPLAYSERVICES_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_NE(::dlsym(handle, "DisplayServicesGetBrightness"), nullptr);
+    EXPECT_NE(::dlsym(handle, "DisplayServicesSetBrightness"), nullptr);
+    EXPECT_EQ(::dlsym(handle, "ddca_open_display2"), nullptr);
+    EXPECT_EQ(::dlsym(handle, "_ZN6lumeno15displayservices17BrightnessLibrary13setBrightnessEjf"), nullptr);
+    ::dlclose(handle);
+}
+
+TEST_F(DisplayServicesLoadingTest, ReadsAndWritesTheLaptopPanel)
+{
+    lumeno::testing::Laptop laptop = lumeno::testing::makeLaptop(sysfs);
+    load();
+    EXPECT_EQ(service->brightness(95), 0.4f);
+    EXPECT_TRUE(service->setBrightness(95, 0.75f));
+    EXPECT_EQ(sysfs.read(laptop.backlight / "brightness"), "750");
+    EXPECT_EQ(service->brightness(96), std::nullopt);
+    EXPECT_FALSE(service->setBrightness(96, 0.5f));
+}
+
+TEST_F(DisplayServicesLoadingTest, TheCFunctionsRefuseBadArgumentsThemselves)
+{
+    lumeno::testing::Laptop laptop = lumeno::testing::makeLaptop(sysfs);
+    load();
+    void* handle = ::dlopen(LUMENO_DISPLAYSERVICES_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr);
+    auto get = reinterpret_cast<DisplayServices::GetBrightness>(::dlsym(handle, "DisplayServicesGetBrightness"));
+    auto set = reinterpret_cast<DisplayServices::SetBrightness>(::dlsym(handle, "DisplayServicesSetBrightness"));
+    EXPECT_NE(get(95, nullptr), 0);
+    for (float value : {std::nanf(""), INFINITY, -INFINITY, -0.5f, 2.0f}) {
+        EXPECT_NE(set(95, value), 0) << value;
+    }
+    EXPECT_EQ(sysfs.read(laptop.backlight / "brightness"), "400\n");
+    ::dlclose(handle);
+}
+
+TEST_F(DisplayServicesLoadingTest, SettingsAreReadAtLoad)
+{
+    lumeno::testing::makeLaptop(sysfs);
+    load();
+    ASSERT_TRUE(service->brightness(95));
+    // Changing the environment later does not move a loaded library.
+    ::setenv("LUMENO_SYSFS_ROOT", "/nonexistent", 1);
+    EXPECT_TRUE(service->brightness(95));
+}
+
+TEST_F(DisplayServicesLoadingTest, MonitorsBecomeReadableAndTakeWritesWithoutTheCallerWaiting)
+{
+    lumeno::testing::Desktop desktop = lumeno::testing::makeDesktop(sysfs);
+    fake_ddc_add_monitor(5, desktop.leftEdid.data(), 40, 100);
+    fake_ddc_add_monitor(6, desktop.rightEdid.data(), 75, 100);
+    fake_ddc_hold_detection(1);
+    load();
+    const auto left = idOf("card0-DP-1");
+    const auto right = idOf("card0-DP-2");
+
+    EXPECT_EQ(service->brightness(left), std::nullopt);
+    ASSERT_TRUE(fake_ddc_wait_for_detection_started(10000));
+    EXPECT_EQ(service->brightness(right), std::nullopt);
+    fake_ddc_hold_detection(0);
+    ASSERT_TRUE(eventually([&] { return service->brightness(left) && service->brightness(right); }));
+    EXPECT_EQ(service->brightness(left), 0.4f);
+    EXPECT_EQ(service->brightness(right), 0.75f);
+
+    fake_ddc_hold_writes(1);
+    EXPECT_TRUE(service->setBrightness(left, 0.1f));
+    ASSERT_TRUE(fake_ddc_wait_for_held_write(5, 10000));
+    EXPECT_TRUE(service->setBrightness(left, 0.2f));
+    EXPECT_TRUE(service->setBrightness(left, 0.3f));
+    EXPECT_EQ(service->brightness(left), 0.3f);
+    fake_ddc_hold_writes(0);
+    ASSERT_TRUE(fake_ddc_wait_for_writes(5, 2, 10000));
+    EXPECT_EQ(fake_ddc_value(5), 30);
+    EXPECT_EQ(fake_ddc_unsilenced_calls(), 0);
+}
+
+TEST_F(DisplayServicesLoadingTest, WithoutLibddcutilBacklightsStillWork)
+{
+    lumeno::testing::Laptop laptop = lumeno::testing::makeLaptop(sysfs);
+    sysfs.addConnector(laptop.panel.parent_path().parent_path().parent_path(), 0, "DP-1",
+                       ConnectorSetup().withEdid(SysfsFixture::makeEdid("DEL", 1, 1)));
+    load("/nonexistent/libddcutil.so.4");
+    EXPECT_EQ(service->brightness(95), 0.4f);
+    EXPECT_FALSE(service->brightness(idOf("card0-DP-1")));
+}
+
+} // namespace

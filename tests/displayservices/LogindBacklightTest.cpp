@@ -1,0 +1,103 @@
+// A backlight whose sysfs file the user may not write is set through logind.
+// Runs against a private dbus-daemon with a stand-in logind on it.
+
+#include "displayservices/BrightnessLibrary.h"
+
+#include "PrivateSystemBus.h"
+#include "SysfsFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace lumeno::displayservices;
+using lumeno::testing::PrivateSystemBus;
+using lumeno::testing::SysfsFixture;
+namespace fs = std::filesystem;
+
+// Root may write any file whatever its mode, so as root this process gives
+// up the capabilities that override file permissions, before any thread is
+// started (capabilities are per thread; later threads inherit them). Its
+// children get them back at exec, which the bus and logind do not mind.
+class UserLikeFileAccess : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (::geteuid() != 0) {
+            return;
+        }
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2]{};
+        ASSERT_EQ(::syscall(SYS_capget, &header, data), 0);
+        for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+            data[0].effective &= ~(1u << capability);
+        }
+        ASSERT_EQ(::syscall(SYS_capset, &header, data), 0);
+    }
+};
+
+const auto* const userLikeFileAccess = ::testing::AddGlobalTestEnvironment(new UserLikeFileAccess);
+
+class LogindBacklightTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        laptop = lumeno::testing::makeLaptop(sysfs);
+        fs::permissions(laptop.backlight / "brightness", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
+    BrightnessLibrary& load()
+    {
+        library = std::make_unique<BrightnessLibrary>(DisplaySettings{sysfs.root(), "/nonexistent/libddcutil.so.4"});
+        return *library;
+    }
+
+    SysfsFixture sysfs;
+    lumeno::testing::Laptop laptop;
+    std::unique_ptr<BrightnessLibrary> library;
+};
+
+TEST_F(LogindBacklightTest, AWriteTheFileRefusesGoesToLogindWithTheRawValue)
+{
+    PrivateSystemBus bus(sysfs.root());
+    ASSERT_TRUE(bus.running());
+    ASSERT_TRUE(bus.startLogind(false));
+    EXPECT_EQ(load().setBrightness(95, 0.5f), BrightnessStatus::success);
+    EXPECT_EQ(library->setBrightness(95, 0.0625f), BrightnessStatus::success);
+    EXPECT_EQ(bus.logindCalls(), "backlight intel_backlight 500\nbacklight intel_backlight 63\n");
+    EXPECT_EQ(sysfs.read(laptop.backlight / "brightness"), "400\n");
+}
+
+TEST_F(LogindBacklightTest, WhenLogindRefusesTheWriteFails)
+{
+    PrivateSystemBus bus(sysfs.root());
+    ASSERT_TRUE(bus.running());
+    ASSERT_TRUE(bus.startLogind(true));
+    EXPECT_EQ(load().setBrightness(95, 0.5f), BrightnessStatus::writeFailed);
+    EXPECT_EQ(bus.logindCalls(), "backlight intel_backlight 500\n");
+}
+
+TEST_F(LogindBacklightTest, WithoutLogindOnTheBusTheWriteFails)
+{
+    PrivateSystemBus bus(sysfs.root());
+    ASSERT_TRUE(bus.running());
+    EXPECT_EQ(load().setBrightness(95, 0.5f), BrightnessStatus::writeFailed);
+    float value = 0.0f;
+    EXPECT_EQ(library->brightness(95, value), BrightnessStatus::success); // reading needs no one
+}
+
+TEST_F(LogindBacklightTest, AWritableFileIsWrittenDirectly)
+{
+    PrivateSystemBus bus(sysfs.root());
+    ASSERT_TRUE(bus.running());
+    ASSERT_TRUE(bus.startLogind(false));
+    fs::permissions(laptop.backlight / "brightness", fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(load().setBrightness(95, 0.5f), BrightnessStatus::success);
+    EXPECT_EQ(sysfs.read(laptop.backlight / "brightness"), "500");
+    EXPECT_EQ(bus.logindCalls(), "");
+}
+
+} // namespace
