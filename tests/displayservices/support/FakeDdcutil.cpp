@@ -13,6 +13,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -59,9 +62,38 @@ struct World {
     std::map<const void*, std::unique_ptr<Handle>> handles;
 };
 
+// Monitors for a process the test starts (lumeno-displays), which cannot be
+// told through the functions below: LUMENO_FAKE_DDC_MONITORS holds
+// "bus:current:maximum:behaviour" items separated by commas, behaviour
+// being answers, refuses, no-permission or absent.
+void addMonitorsFromEnvironment(World& world)
+{
+    const char* text = std::getenv("LUMENO_FAKE_DDC_MONITORS");
+    if (!text) {
+        return;
+    }
+    std::istringstream items(text);
+    std::string item;
+    while (std::getline(items, item, ',')) {
+        Monitor monitor;
+        char behaviour[32] = {};
+        if (std::sscanf(item.c_str(), "%d:%d:%d:%31s", &monitor.bus, &monitor.current, &monitor.maximum, behaviour) != 4) {
+            continue;
+        }
+        const std::map<std::string, int> behaviours{{"answers", fakeDdcAnswers},
+                                                    {"refuses", fakeDdcRefuses},
+                                                    {"no-permission", fakeDdcNoPermission},
+                                                    {"absent", fakeDdcAbsent}};
+        auto known = behaviours.find(behaviour);
+        monitor.behaviour = known == behaviours.end() ? fakeDdcAbsent : known->second;
+        world.monitors[monitor.bus] = std::make_unique<Monitor>(monitor);
+    }
+}
+
 World& world()
 {
     static World instance;
+    [[maybe_unused]] static const bool populated = (addMonitorsFromEnvironment(instance), true);
     return instance;
 }
 
