@@ -23,6 +23,8 @@ BrightnessStatus statusFor(DdcProblem problem)
         return BrightnessStatus::libraryMissing;
     case DdcProblem::badValue:
         return BrightnessStatus::unreadable;
+    case DdcProblem::disconnected:
+        return BrightnessStatus::unknownDisplay;
     case DdcProblem::noDevice:
     case DdcProblem::noPermission:
     case DdcProblem::noAnswer:
@@ -56,7 +58,16 @@ BrightnessLibrary::Display BrightnessLibrary::makeDisplay(DrmConnector connector
         display.bus = DdcBusLocator(root).busFor(connector);
         if (display.bus || connector.edid) {
             DdcTarget target{display.bus, connector.edid};
-            display.monitor = std::make_unique<DdcMonitor>(std::make_unique<DdcutilConnection>(ddcutil, std::move(target)));
+            // Runs on the monitor's worker; `root` outlives every monitor.
+            auto isAttached = [this, folder = connector.folder, edid = connector.edid] {
+                if (root.readText(folder, "status") != "connected") {
+                    return false;
+                }
+                std::optional<std::vector<std::uint8_t>> bytes = root.readBytes(folder, "edid", Edid::maximumSize);
+                return (bytes ? Edid::parse(*bytes) : std::nullopt) == edid;
+            };
+            display.monitor = std::make_unique<DdcMonitor>(std::make_unique<DdcutilConnection>(ddcutil, std::move(target)),
+                                                           std::move(isAttached));
         }
     }
     display.connector = std::move(connector);
@@ -101,35 +112,41 @@ void BrightnessLibrary::rescan()
     }
 }
 
-bool BrightnessLibrary::isStillAttached(const Display& display) const
+bool BrightnessLibrary::isStillAttached(const Display& display, Purpose purpose) const
 {
-    // One small read per call catches a display unplugged since the list
-    // was taken; a monitor also has its EDID compared, so that another
-    // monitor on the same cable is not taken for the old one.
-    if (root.readText(display.connector.folder, "status") != "connected") {
-        return false;
+    // A backlight's own files answer a read truthfully even after its panel
+    // went away. A write must not go to a display that is gone, so one small
+    // read first makes sure it is still connected. (A monitor's worker does
+    // its own checking, away from the caller.)
+    if (purpose == Purpose::read || display.monitor) {
+        return true;
     }
-    if (display.monitor) {
-        std::optional<std::vector<std::uint8_t>> bytes = root.readBytes(display.connector.folder, "edid", Edid::maximumSize);
-        std::optional<Edid> edid = bytes ? Edid::parse(*bytes) : std::nullopt;
-        return edid == display.connector.edid;
-    }
-    return true;
+    return root.readText(display.connector.folder, "status") == "connected";
 }
 
-BrightnessLibrary::Display* BrightnessLibrary::find(platform::DisplayID id)
+BrightnessLibrary::Display* BrightnessLibrary::find(platform::DisplayID id, Purpose purpose)
 {
     releaseStoppedMonitors();
     auto it = displays.find(id);
-    if (it != displays.end() && isStillAttached(it->second)) {
+    if (it != displays.end() && isStillAttached(it->second, purpose)) {
         return &it->second;
     }
     rescan();
     it = displays.find(id);
-    if (it == displays.end() || !isStillAttached(it->second)) {
+    if (it == displays.end() || !isStillAttached(it->second, purpose)) {
         return nullptr;
     }
     return &it->second;
+}
+
+BrightnessStatus BrightnessLibrary::monitorStatus(DdcProblem problem)
+{
+    // The monitor's worker found its connector empty or with another
+    // monitor: a rescan drops or replaces it.
+    if (problem == DdcProblem::disconnected) {
+        rescan();
+    }
+    return statusFor(problem);
 }
 
 BrightnessStatus BrightnessLibrary::readLocked(Display& display, float& value)
@@ -138,7 +155,7 @@ BrightnessStatus BrightnessLibrary::readLocked(Display& display, float& value)
         return display.backlight->brightness(value);
     }
     if (display.monitor) {
-        return statusFor(display.monitor->brightness(value));
+        return monitorStatus(display.monitor->brightness(value));
     }
     return BrightnessStatus::noControl;
 }
@@ -146,7 +163,7 @@ BrightnessStatus BrightnessLibrary::readLocked(Display& display, float& value)
 BrightnessStatus BrightnessLibrary::brightness(platform::DisplayID id, float& value)
 {
     std::lock_guard lock(mutex);
-    Display* display = find(id);
+    Display* display = find(id, Purpose::read);
     if (!display) {
         return BrightnessStatus::unknownDisplay;
     }
@@ -159,7 +176,7 @@ BrightnessStatus BrightnessLibrary::setBrightness(platform::DisplayID id, float 
         return BrightnessStatus::invalidValue;
     }
     std::lock_guard lock(mutex);
-    Display* display = find(id);
+    Display* display = find(id, Purpose::write);
     if (!display) {
         return BrightnessStatus::unknownDisplay;
     }
@@ -167,7 +184,7 @@ BrightnessStatus BrightnessLibrary::setBrightness(platform::DisplayID id, float 
         return display->backlight->setBrightness(value);
     }
     if (display->monitor) {
-        return statusFor(display->monitor->setBrightness(value));
+        return monitorStatus(display->monitor->setBrightness(value));
     }
     return BrightnessStatus::noControl;
 }
@@ -190,7 +207,7 @@ bool BrightnessLibrary::waitUntilSettled(std::chrono::steady_clock::time_point d
 std::optional<DisplayInspection> BrightnessLibrary::inspect(platform::DisplayID id)
 {
     std::lock_guard lock(mutex);
-    Display* display = find(id);
+    Display* display = find(id, Purpose::write);
     if (!display) {
         return std::nullopt;
     }

@@ -58,13 +58,17 @@ private:
         std::unique_ptr<DdcMonitor> monitor;
     };
 
-    Display* find(platform::DisplayID id);
+    enum class Purpose { read, write };
+
+    // The display with this id, rescanning when it is not known (yet).
+    Display* find(platform::DisplayID id, Purpose purpose);
     void rescan();
     Display makeDisplay(DrmConnector connector);
-    bool isStillAttached(const Display& display) const;
+    bool isStillAttached(const Display& display, Purpose purpose) const;
     void retire(Display& display);
     void releaseStoppedMonitors();
     BrightnessStatus readLocked(Display& display, float& value);
+    BrightnessStatus monitorStatus(DdcProblem problem);
 
     const SysfsRoot root;
     LogindBrightness logind;

@@ -13,6 +13,7 @@ enum class DdcProblem {
     noPermission,   // its /dev/i2c-N may not be opened
     noAnswer,       // it does not answer DDC/CI (or stopped answering)
     badValue,       // it answers with a maximum of 0 or a value above it
+    disconnected,   // its connector lost it (or has another monitor now)
 };
 
 // VCP feature 0x10 (luminance) as a monitor reports it.

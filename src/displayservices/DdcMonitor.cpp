@@ -4,8 +4,9 @@
 
 namespace lumeno::displayservices {
 
-DdcMonitor::DdcMonitor(std::unique_ptr<DdcConnection> connection)
-    : worker([this, connection = std::move(connection)](std::stop_token stop) mutable {
+DdcMonitor::DdcMonitor(std::unique_ptr<DdcConnection> connection, AttachmentCheck isAttached)
+    : isAttached(std::move(isAttached))
+    , worker([this, connection = std::move(connection)](std::stop_token stop) mutable {
           run(stop, std::move(connection));
       })
 {
@@ -27,7 +28,7 @@ bool DdcMonitor::hasStopped() const
 
 bool DdcMonitor::isIdle() const
 {
-    return !exchanging && !pendingWrite && !probeRequested;
+    return !exchanging && !pendingWrite && !probeRequested && !checkRequested;
 }
 
 void DdcMonitor::requestProbe()
@@ -38,11 +39,21 @@ void DdcMonitor::requestProbe()
     }
 }
 
+void DdcMonitor::requestCheck()
+{
+    if (isIdle()) {
+        checkRequested = true;
+        work.notify_one();
+    }
+}
+
 DdcProblem DdcMonitor::brightness(float& value)
 {
     std::lock_guard lock(mutex);
     if (problem == DdcProblem::none && reading) {
         value = static_cast<float>(reading->current) / static_cast<float>(reading->maximum);
+        // Catches an unplugged or exchanged monitor for the next read.
+        requestCheck();
         return DdcProblem::none;
     }
     if (problem != DdcProblem::probing) {
@@ -76,11 +87,21 @@ void DdcMonitor::run(std::stop_token stop, std::unique_ptr<DdcConnection> connec
         if (isIdle()) {
             idle.notify_all();
         }
-        if (!work.wait(lock, stop, [this] { return pendingWrite || probeRequested; })) {
+        if (!work.wait(lock, stop, [this] { return pendingWrite || probeRequested || checkRequested; })) {
             break; // stop requested
         }
         exchanging = true;
-        if (pendingWrite) {
+        checkRequested = false;
+        lock.unlock();
+        const bool attached = isAttached();
+        lock.lock();
+        if (!attached) {
+            // Nothing to say to a monitor that is not there; the next read
+            // asks for a probe, which looks again.
+            problem = DdcProblem::disconnected;
+            pendingWrite.reset();
+            probeRequested = false;
+        } else if (pendingWrite) {
             const std::uint16_t value = *pendingWrite;
             pendingWrite.reset();
             lock.unlock();
@@ -92,7 +113,7 @@ void DdcMonitor::run(std::stop_token stop, std::unique_ptr<DdcConnection> connec
                 problem = outcome;
                 pendingWrite.reset();
             }
-        } else {
+        } else if (probeRequested) {
             probeRequested = false;
             lock.unlock();
             DdcReading probed;
@@ -111,6 +132,7 @@ void DdcMonitor::run(std::stop_token stop, std::unique_ptr<DdcConnection> connec
     lock.lock();
     exchanging = false;
     probeRequested = false;
+    checkRequested = false;
     pendingWrite.reset();
     stopped = true;
     idle.notify_all();

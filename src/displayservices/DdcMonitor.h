@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -23,10 +24,17 @@ namespace lumeno::displayservices {
 // only the newest value, so a held key never builds a backlog. A monitor
 // whose last exchange failed reads as failed until a probe, asked for by
 // the next read, finds it answering again.
+//
+// Even sysfs stays off the key path (a file read after an idle moment costs
+// more than everything else together): the worker asks `isAttached` before
+// every exchange, and a read of an idle monitor asks the worker to look.
 class DdcMonitor {
 public:
+    // Whether the connector still has the monitor this one was made for.
+    using AttachmentCheck = std::function<bool()>;
+
     // Starts the worker, which probes the monitor straight away.
-    explicit DdcMonitor(std::unique_ptr<DdcConnection> connection);
+    DdcMonitor(std::unique_ptr<DdcConnection> connection, AttachmentCheck isAttached);
     ~DdcMonitor();
     DdcMonitor(const DdcMonitor&) = delete;
     DdcMonitor& operator=(const DdcMonitor&) = delete;
@@ -49,6 +57,7 @@ private:
     void run(std::stop_token stop, std::unique_ptr<DdcConnection> connection);
     bool isIdle() const;
     void requestProbe();
+    void requestCheck();
 
     mutable std::mutex mutex;
     std::condition_variable_any work;
@@ -57,7 +66,9 @@ private:
     std::optional<DdcReading> reading;        // the value served to reads
     std::optional<std::uint16_t> pendingWrite; // only ever the newest value
     bool probeRequested = true;
+    bool checkRequested = false;
     bool exchanging = false;
+    const AttachmentCheck isAttached;
     bool stopped = false;
     std::jthread worker; // last, so that it starts after and stops before the fields it uses
 };

@@ -14,30 +14,37 @@ namespace lumeno::displayservices {
 
 namespace {
 
-// Reads at most limit + 1 bytes, so that an oversized file is recognised
-// without reading all of it.
+// An attribute hands out its whole value in one read (sysfs fills a page at
+// once), so a read that leaves the buffer short has reached the end; only a
+// full buffer asks for more. Reads at most limit + 1 bytes, so that an
+// oversized file is recognised without reading all of it.
 std::optional<std::string> readAll(const std::filesystem::path& path, std::size_t limit)
 {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (!fd) {
         return std::nullopt;
     }
-    std::string content;
-    char buffer[4096];
-    while (content.size() <= limit) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+    constexpr std::size_t firstRead = 4096;
+    std::string content(std::min(limit + 1, firstRead), '\0');
+    std::size_t filled = 0;
+    while (true) {
+        const ssize_t got = ::read(fd.get(), content.data() + filled, content.size() - filled);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
             }
             return std::nullopt;
         }
-        if (got == 0) {
+        filled += static_cast<std::size_t>(got);
+        if (filled > limit) {
+            return std::nullopt;
+        }
+        if (got == 0 || filled < content.size()) {
+            content.resize(filled);
             return content;
         }
-        content.append(buffer, static_cast<std::size_t>(got));
+        content.resize(std::min(limit + 1, content.size() * 2));
     }
-    return std::nullopt;
 }
 
 std::string_view trimmed(std::string_view text)

@@ -319,12 +319,17 @@ TEST_F(MonitorLibraryTest, AnotherMonitorOnTheSameConnectorIsProbedAfresh)
     load().refresh();
     ASSERT_TRUE(settle());
     ASSERT_EQ(read(left), 0.4f);
+    ASSERT_TRUE(settle()); // the look that read asked for
     const auto replacement = SysfsFixture::makeEdid("BNQ", 0x7f2d, 9);
     sysfs.write(desktop.left / "edid", replacement);
     fake_ddc_add_monitor(5, replacement.data(), 10, 100);
-    // The old monitor's value (0.4) is gone with it; the new one is probed.
+    // The first read still serves the old monitor's value and has the
+    // worker look; the next finds the connector changed and brings in the
+    // new monitor, which is probed.
     float value = 0.0f;
-    EXPECT_NE(library->brightness(left, value), BrightnessStatus::unknownDisplay);
+    EXPECT_EQ(library->brightness(left, value), BrightnessStatus::success);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(library->brightness(left, value), BrightnessStatus::unknownDisplay);
     ASSERT_TRUE(settle());
     EXPECT_EQ(read(left), 0.1f);
 }
@@ -337,11 +342,29 @@ TEST_F(MonitorLibraryTest, UnpluggingAMonitorMidWriteDoesNotMakeTheCallerWait)
     ASSERT_EQ(library->setBrightness(left, 0.6f), BrightnessStatus::success);
     ASSERT_TRUE(fake_ddc_wait_for_held_write(5, patienceMs));
     sysfs.write(desktop.left / "status", "disconnected\n");
-    float value = 0.0f;
-    // Returns while the old monitor's worker still hangs in its write.
-    EXPECT_EQ(library->brightness(left, value), BrightnessStatus::unknownDisplay);
+    // Both return while the monitor's worker still hangs in its write.
+    EXPECT_EQ(library->setBrightness(left, 0.7f), BrightnessStatus::success);
     EXPECT_EQ(read(right), 0.75f);
     fake_ddc_hold_writes(0);
+    ASSERT_TRUE(settle());
+    // The worker looked before sending 0.7, found nobody and sent nothing.
+    EXPECT_EQ(fake_ddc_value(5), 60);
+    float value = 0.0f;
+    EXPECT_EQ(library->brightness(left, value), BrightnessStatus::unknownDisplay);
+    EXPECT_EQ(library->brightness(left, value), BrightnessStatus::unknownDisplay);
+    EXPECT_EQ(fake_ddc_write_count(5), 1);
+}
+
+TEST_F(MonitorLibraryTest, AWriteToAMonitorUnpluggedSinceTheListIsNotSent)
+{
+    load().refresh();
+    ASSERT_TRUE(settle());
+    sysfs.write(desktop.right / "status", "disconnected\n");
+    EXPECT_EQ(library->setBrightness(right, 0.2f), BrightnessStatus::success); // taken, never sent
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(fake_ddc_write_count(6), 0);
+    float value = 0.0f;
+    EXPECT_EQ(library->brightness(right, value), BrightnessStatus::unknownDisplay);
 }
 
 TEST_F(MonitorLibraryTest, LibddcutilIsQuietOnEveryThreadThatCallsIt)

@@ -27,6 +27,7 @@ struct MonitorControls {
     DdcProblem writeAnswer = DdcProblem::none;
     std::vector<std::uint16_t> writes; // attempted, in order
     int reads = 0;
+    bool attached = true;
     std::thread::id exchangeThread;
 
     void setHold(bool held)
@@ -78,7 +79,10 @@ class DdcMonitorTest : public ::testing::Test {
 protected:
     std::unique_ptr<DdcMonitor> makeMonitor()
     {
-        return std::make_unique<DdcMonitor>(std::make_unique<ControlledConnection>(controls));
+        return std::make_unique<DdcMonitor>(std::make_unique<ControlledConnection>(controls), [controls = controls] {
+            std::lock_guard lock(controls->mutex);
+            return controls->attached;
+        });
     }
     static bool settle(DdcMonitor& monitor) { return monitor.waitUntilIdle(std::chrono::steady_clock::now() + patience); }
 
@@ -193,6 +197,34 @@ TEST_F(DdcMonitorTest, ReadsOfAFailedMonitorAskForOneProbeAtATime)
     controls->setHold(false);
     ASSERT_TRUE(settle(*monitor));
     EXPECT_EQ(controls->reads, 2);
+}
+
+TEST_F(DdcMonitorTest, AMonitorNoLongerAttachedIsNotTalkedToUntilItIsBack)
+{
+    auto monitor = makeMonitor();
+    ASSERT_TRUE(settle(*monitor));
+    {
+        std::lock_guard lock(controls->mutex);
+        controls->attached = false;
+    }
+    float value = 0.0f;
+    EXPECT_EQ(monitor->brightness(value), DdcProblem::none); // the kept value, and a look in the background
+    ASSERT_TRUE(settle(*monitor));
+    EXPECT_EQ(monitor->brightness(value), DdcProblem::disconnected);
+    EXPECT_EQ(monitor->setBrightness(0.5f), DdcProblem::disconnected);
+    ASSERT_TRUE(settle(*monitor));
+    EXPECT_TRUE(controls->writes.empty());
+    EXPECT_EQ(controls->reads, 1);
+
+    {
+        std::lock_guard lock(controls->mutex);
+        controls->attached = true;
+        controls->reading = {80, 100};
+    }
+    EXPECT_EQ(monitor->brightness(value), DdcProblem::disconnected); // asks for a probe
+    ASSERT_TRUE(settle(*monitor));
+    ASSERT_EQ(monitor->brightness(value), DdcProblem::none);
+    EXPECT_FLOAT_EQ(value, 0.8f);
 }
 
 TEST_F(DdcMonitorTest, StoppingDoesNotWaitForTheExchangeInProgress)

@@ -107,6 +107,8 @@ std::string explainProblem(const DisplayInspection& display, const DisplaySettin
             return "monitor does not answer DDC/CI";
         case DdcProblem::badValue:
             return "monitor reports no usable brightness";
+        case DdcProblem::disconnected:
+            return "monitor was unplugged";
         }
     }
     switch (display.status) {

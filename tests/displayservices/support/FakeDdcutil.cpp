@@ -225,6 +225,15 @@ int fake_ddc_wait_for_writes(int bus, int count, int timeoutMs)
     });
 }
 
+int fake_ddc_wait_for_value(int bus, int value, int timeoutMs)
+{
+    std::unique_lock lock(world().mutex);
+    return waitFor(lock, timeoutMs, [bus, value] {
+        Monitor* monitor = monitorOn(bus);
+        return monitor && monitor->current == value;
+    });
+}
+
 int fake_ddc_wait_for_detection_started(int timeoutMs)
 {
     std::unique_lock lock(world().mutex);

@@ -29,6 +29,7 @@ void fake_ddc_hold_writes(int hold);
 // writes were received. Return 1 when it happened, 0 on timeout.
 int fake_ddc_wait_for_held_write(int bus, int timeout_ms);
 int fake_ddc_wait_for_writes(int bus, int count, int timeout_ms);
+int fake_ddc_wait_for_value(int bus, int value, int timeout_ms);
 int fake_ddc_wait_for_detection_started(int timeout_ms);
 int fake_ddc_write_count(int bus);
 int fake_ddc_value(int bus);

@@ -10,9 +10,9 @@ namespace lumeno::testing {
 
 namespace fs = std::filesystem;
 
-SysfsFixture::SysfsFixture()
+SysfsFixture::SysfsFixture(const fs::path& parent)
 {
-    std::string pattern = (fs::temp_directory_path() / "lumeno-sysfs-XXXXXX").string();
+    std::string pattern = (parent / "lumeno-sysfs-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
         throw std::runtime_error("mkdtemp failed");
     }

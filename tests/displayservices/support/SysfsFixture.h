@@ -13,7 +13,8 @@ namespace lumeno::testing {
 // own: devices under devices/, links to them under class/ and bus/.
 class SysfsFixture {
 public:
-    SysfsFixture();
+    // In a new folder under `parent` (the system's temporary folder).
+    explicit SysfsFixture(const std::filesystem::path& parent = std::filesystem::temp_directory_path());
     ~SysfsFixture();
     SysfsFixture(const SysfsFixture&) = delete;
     SysfsFixture& operator=(const SysfsFixture&) = delete;
