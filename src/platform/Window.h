@@ -27,8 +27,9 @@ public:
 
     virtual void setTitle(std::string title) = 0;
 
-    // Called on the main thread just before the window closes, whether the
-    // program or the user (the frame's close button) closes it.
+    // Called on the main thread when the window closes, whether the program
+    // or the user (the frame's close button) closes it. The window is already
+    // off screen then: isVisible() answers false.
     virtual void setOnWillClose(std::function<void()> onWillClose) = 0;
 
     // Places `root` in the content area, `margin` points inside each of its
@@ -56,7 +57,7 @@ public:
     virtual void makeKeyAndOrderFront() = 0;
     virtual bool isVisible() const = 0;
 
-    // Tells the will-close callback, then orders the window out.
+    // Orders the window out, then tells the will-close callback.
     virtual void close() = 0;
 };
 

@@ -23,6 +23,8 @@ public:
     void perform();
     void cancel();
     bool isCancelled() const { return cancelled; }
+    // Neither run nor cancelled yet.
+    bool isPending() const { return !cancelled && static_cast<bool>(body); }
 
 private:
     std::function<void()> body;

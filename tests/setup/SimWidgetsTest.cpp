@@ -170,7 +170,7 @@ TEST_F(SimWidgetsTest, ButtonClicksOnlyWhenShownAndEnabled)
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(SimWidgetsTest, CloseTellsTheWillCloseCallbackOnceThenOrdersOut)
+TEST_F(SimWidgetsTest, CloseOrdersOutThenTellsTheWillCloseCallbackOnce)
 {
     auto window = widgets.makeWindow({200.0, 200.0}, platform::WindowStyle{.closable = true});
     std::vector<bool> visibleDuringCallback;
@@ -182,7 +182,7 @@ TEST_F(SimWidgetsTest, CloseTellsTheWillCloseCallbackOnceThenOrdersOut)
     window->makeKeyAndOrderFront();
     EXPECT_TRUE(as<SimWindow>(window).isKey());
     window->close();
-    EXPECT_EQ(visibleDuringCallback, std::vector<bool>{true});
+    EXPECT_EQ(visibleDuringCallback, std::vector<bool>{false}) << "already off screen when told";
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(as<SimWindow>(window).isKey());
     EXPECT_EQ(as<SimWindow>(window).closeCount(), 1);

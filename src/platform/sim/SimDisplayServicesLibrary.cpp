@@ -1,6 +1,8 @@
 #include "platform/sim/SimDisplayServicesLibrary.h"
 
+#include <array>
 #include <atomic>
+#include <utility>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,38 +11,57 @@ namespace lumeno::sim {
 
 namespace {
 
-std::atomic<SimDisplays*> boundDisplays{nullptr};
+// A C function pointer carries no context, so each installed library takes a
+// slot, and the slot's own pair of functions reaches its displays.
+constexpr std::size_t slotCount = 8;
+std::array<std::atomic<SimDisplays*>, slotCount> slots{};
 
-extern "C" std::int32_t simGetBrightness(std::uint32_t display, float* value)
+template <std::size_t Slot>
+std::int32_t getBrightness(std::uint32_t display, float* value)
 {
-    SimDisplays* displays = boundDisplays.load();
+    SimDisplays* displays = slots[Slot].load();
     return displays ? displays->readBrightness(display, *value) : 1;
 }
 
-extern "C" std::int32_t simSetBrightness(std::uint32_t display, float value)
+template <std::size_t Slot>
+std::int32_t setBrightness(std::uint32_t display, float value)
 {
-    SimDisplays* displays = boundDisplays.load();
+    SimDisplays* displays = slots[Slot].load();
     return displays ? displays->writeBrightness(display, value) : 1;
+}
+
+template <std::size_t... Slot>
+constexpr auto functionTable(std::index_sequence<Slot...>)
+{
+    return std::array<std::pair<void*, void*>, sizeof...(Slot)>{
+        std::pair{reinterpret_cast<void*>(&getBrightness<Slot>), reinterpret_cast<void*>(&setBrightness<Slot>)}...};
+}
+
+std::size_t claimSlot(SimDisplays& displays)
+{
+    for (std::size_t slot = 0; slot < slotCount; ++slot) {
+        SimDisplays* expected = nullptr;
+        if (slots[slot].compare_exchange_strong(expected, &displays)) {
+            return slot;
+        }
+    }
+    std::fputs("lumeno-sim: too many simulated display-services libraries at once\n", stderr);
+    std::abort();
 }
 
 } // namespace
 
 SimDisplayServicesLibrary::SimDisplayServicesLibrary(SimDynamicLibraries& libraries, SimDisplays& displays,
                                                      std::string path)
-    : libraries(libraries), libraryPath(std::move(path))
+    : libraries(libraries), libraryPath(std::move(path)), slot(claimSlot(displays))
 {
-    SimDisplays* expected = nullptr;
-    if (!boundDisplays.compare_exchange_strong(expected, &displays)) {
-        std::fputs("lumeno-sim: only one simulated display-services library may exist\n", stderr);
-        std::abort();
-    }
     setPresent(true);
 }
 
 SimDisplayServicesLibrary::~SimDisplayServicesLibrary()
 {
     libraries.removeLibrary(libraryPath);
-    boundDisplays.store(nullptr);
+    slots[slot].store(nullptr);
 }
 
 void SimDisplayServicesLibrary::setPresent(bool present)
@@ -49,9 +70,10 @@ void SimDisplayServicesLibrary::setPresent(bool present)
         libraries.removeLibrary(libraryPath);
         return;
     }
+    static const auto functions = functionTable(std::make_index_sequence<slotCount>{});
     libraries.addLibrary(libraryPath, {
-                                          {"DisplayServicesGetBrightness", reinterpret_cast<void*>(&simGetBrightness)},
-                                          {"DisplayServicesSetBrightness", reinterpret_cast<void*>(&simSetBrightness)},
+                                          {"DisplayServicesGetBrightness", functions[slot].first},
+                                          {"DisplayServicesSetBrightness", functions[slot].second},
                                       });
 }
 

@@ -11,8 +11,8 @@ namespace lumeno::sim {
 // functions read and write the simulated displays.
 //
 // A C function pointer carries no context, so the functions reach the
-// displays through one process-wide binding: only one such library may be
-// installed at a time (checked).
+// displays through a small process-wide table: up to eight such libraries may
+// be installed at a time (checked).
 class SimDisplayServicesLibrary {
 public:
     SimDisplayServicesLibrary(SimDynamicLibraries& libraries, SimDisplays& displays, std::string path);
@@ -28,6 +28,7 @@ public:
 private:
     SimDynamicLibraries& libraries;
     std::string libraryPath;
+    std::size_t slot;
 };
 
 } // namespace lumeno::sim

@@ -40,6 +40,36 @@ void SimDisplays::reconfigure(platform::DisplayID id)
     notify(id);
 }
 
+void SimDisplays::setIoObserver(std::function<void(const IoEvent&)> observer)
+{
+    std::lock_guard lock(mutex);
+    ioObserver = std::move(observer);
+}
+
+void SimDisplays::report(const IoEvent& event)
+{
+    std::function<void(const IoEvent&)> observer;
+    {
+        std::lock_guard lock(mutex);
+        observer = ioObserver;
+    }
+    if (observer) {
+        observer(event);
+    }
+}
+
+void SimDisplays::deliverReconfiguration(platform::DisplayID id, bool beginConfiguration)
+{
+    std::vector<Registration> targets;
+    {
+        std::lock_guard lock(mutex);
+        targets = registrations;
+    }
+    for (const Registration& r : targets) {
+        r.callback(id, beginConfiguration, r.userInfo);
+    }
+}
+
 void SimDisplays::notify(platform::DisplayID id)
 {
     // Copied, because a callback may remove its own registration.
@@ -121,43 +151,66 @@ std::size_t SimDisplays::reconfigurationCallbackCount() const
 
 platform::Status SimDisplays::readBrightness(platform::DisplayID id, float& value)
 {
-    std::lock_guard lock(mutex);
-    Display* d = find(id);
-    if (!d || !d->readable) {
-        return failure;
+    IoEvent event{IoEvent::Kind::read, false, id};
+    {
+        std::lock_guard lock(mutex);
+        if (Display* d = find(id)) {
+            ++d->reads;
+            if (d->readable) {
+                value = d->brightness;
+                event.ok = true;
+                event.value = value;
+            }
+        }
     }
-    value = d->brightness;
-    return platform::statusSuccess;
+    report(event);
+    return event.ok ? platform::statusSuccess : failure;
 }
 
 platform::Status SimDisplays::writeBrightness(platform::DisplayID id, float value)
 {
-    std::lock_guard lock(mutex);
-    Display* d = find(id);
-    if (!d || !d->writable) {
-        return failure;
+    IoEvent event{IoEvent::Kind::write, false, id, value};
+    {
+        std::lock_guard lock(mutex);
+        Display* d = find(id);
+        if (d && d->writable) {
+            d->brightness = value;
+            ++d->writes;
+            event.ok = true;
+        }
     }
-    d->brightness = value;
-    ++d->writes;
-    return platform::statusSuccess;
+    report(event);
+    return event.ok ? platform::statusSuccess : failure;
 }
 
 platform::Status SimDisplays::activeDisplayList(std::span<platform::DisplayID> ids, std::uint32_t& count)
 {
-    std::lock_guard lock(mutex);
-    if (listFails) {
-        return failure;
+    std::optional<IoEvent> event;
+    platform::Status status = platform::statusSuccess;
+    {
+        std::lock_guard lock(mutex);
+        if (listFails) {
+            event = IoEvent{IoEvent::Kind::list, false};
+            status = failure;
+        } else if (ids.empty()) {
+            count = static_cast<std::uint32_t>(active.size());
+            if (count == 0) {
+                event = IoEvent{IoEvent::Kind::list, true};
+            }
+        } else {
+            const std::size_t filled = std::min(ids.size(), active.size());
+            event = IoEvent{IoEvent::Kind::list, true};
+            for (std::size_t i = 0; i < filled; ++i) {
+                ids[i] = active[i].id;
+                event->ids.push_back(active[i].id);
+            }
+            count = static_cast<std::uint32_t>(filled);
+        }
     }
-    if (ids.empty()) {
-        count = static_cast<std::uint32_t>(active.size());
-        return platform::statusSuccess;
+    if (event) {
+        report(*event);
     }
-    const std::size_t filled = std::min(ids.size(), active.size());
-    for (std::size_t i = 0; i < filled; ++i) {
-        ids[i] = active[i].id;
-    }
-    count = static_cast<std::uint32_t>(filled);
-    return platform::statusSuccess;
+    return status;
 }
 
 platform::DisplayID SimDisplays::mainDisplayID()

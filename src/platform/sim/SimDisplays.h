@@ -2,6 +2,7 @@
 
 #include "platform/Displays.h"
 
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -18,13 +19,30 @@ public:
         bool readable = true;  // a read reports failure when false
         bool writable = true;  // a write reports failure when false
         int writes = 0;        // successful writes
+        int reads = 0;         // read attempts, failed ones included
     };
+
+    // One call the program made, as the display hardware saw it. Count
+    // queries show only when they end the query (an error or no displays);
+    // the fill shows the ids it handed out.
+    struct IoEvent {
+        enum class Kind { list, read, write };
+        Kind kind = Kind::list;
+        bool ok = true;
+        platform::DisplayID display = 0;     // read, write
+        float value = 0.0f;                  // read (when ok), write
+        std::vector<platform::DisplayID> ids = {}; // list (when ok)
+    };
+    // Called for every such call, on the thread that made it.
+    void setIoObserver(std::function<void(const IoEvent&)> observer);
 
     // The world. connect/disconnect/reconfigure deliver the begin and the end
     // callback for that display to every registered callback, synchronously.
     void connect(Display display);
     void disconnect(platform::DisplayID id);
     void reconfigure(platform::DisplayID id);
+    // One reconfiguration callback alone, e.g. a begin without its end.
+    void deliverReconfiguration(platform::DisplayID id, bool beginConfiguration);
     void setMainDisplay(platform::DisplayID id);
     void setBrightness(platform::DisplayID id, float value);
     void setReadable(platform::DisplayID id, bool readable);
@@ -54,6 +72,7 @@ private:
     };
 
     void notify(platform::DisplayID id);
+    void report(const IoEvent& event);
     Display* find(platform::DisplayID id);
 
     mutable std::mutex mutex;
@@ -62,6 +81,7 @@ private:
     bool listFails = false;
     bool registrationFails = false;
     std::vector<Registration> registrations;
+    std::function<void(const IoEvent&)> ioObserver;
 };
 
 } // namespace lumeno::sim

@@ -19,7 +19,13 @@ public:
 
     SimLabel(const platform::Fonts& fonts, std::string text, Wrapping wrapping);
 
-    void setText(std::string value) override { currentText = std::move(value); }
+    void setText(std::string value) override
+    {
+        currentText = std::move(value);
+        ++textSets;
+    }
+    // How often the text was set after the label was made.
+    int textSetCount() const { return textSets; }
     void setFont(const platform::Font& value) override { currentFont = value; }
     void setTextColor(platform::SemanticColor value) override { currentColor = value; }
 
@@ -39,6 +45,7 @@ public:
 private:
     const platform::Fonts& fonts;
     std::string currentText;
+    int textSets = 0;
     platform::Font currentFont;
     platform::SemanticColor currentColor = platform::SemanticColor::label;
     Wrapping wrapping;

@@ -15,7 +15,11 @@ public:
     SimMenuItem(std::string title, std::string keyEquivalent);
     static std::shared_ptr<SimMenuItem> makeSeparator();
 
-    void setTitle(std::string value) override { itemTitle = std::move(value); }
+    void setTitle(std::string value) override
+    {
+        itemTitle = std::move(value);
+        ++titleSets;
+    }
     std::string title() const override { return itemTitle; }
     void setAction(std::function<void()> value) override { action = std::move(value); }
     void setKeyEquivalent(std::string key) override { keyEquivalentText = std::move(key); }
@@ -29,6 +33,8 @@ public:
     bool isChecked() const { return checked; }
     bool isSeparator() const { return separator; }
     bool hasAction() const { return static_cast<bool>(action); }
+    // How often the title was set after the entry was made.
+    int titleSetCount() const { return titleSets; }
 
     // Runs the action, whatever the enabled state; SimMenu::choose is what a
     // user can do.
@@ -41,6 +47,7 @@ private:
     bool enabled = true;
     bool checked = false;
     bool separator = false;
+    int titleSets = 0;
 };
 
 class SimMenu final : public platform::Menu {

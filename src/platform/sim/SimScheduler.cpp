@@ -52,6 +52,9 @@ bool SimScheduler::drainPosted()
 bool SimScheduler::runSerialQueues()
 {
     bool ran = false;
+    if (serialQueuesPaused) {
+        return false;
+    }
     // A task may create or destroy queues, so walk by index over a snapshot.
     bool progress = true;
     while (progress) {

@@ -60,6 +60,10 @@ public:
     // run on real threads). Returns false if nothing arrived in `timeout`.
     bool waitForPosted(std::chrono::milliseconds timeout);
 
+    // While paused, the simulated serial queues keep their tasks: a test can
+    // let main-queue work go on while a request is still "in flight".
+    void setSerialQueuesPaused(bool paused) { serialQueuesPaused = paused; }
+
     bool isMainThread() const;
     // The serial queue whose task runs right now, if any (main thread only).
     const SimSerialQueue* currentQueue() const { return runningQueue; }
@@ -86,6 +90,7 @@ private:
     std::map<TaskID, platform::Duration> dueOf;
     std::vector<SimSerialQueue*> queues;
     const SimSerialQueue* runningQueue = nullptr;
+    bool serialQueuesPaused = false;
 
     std::mutex postedMutex;
     std::condition_variable postedArrived;

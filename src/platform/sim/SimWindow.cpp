@@ -1,4 +1,6 @@
 #include "platform/sim/SimWindow.h"
+#include "platform/sim/SimStackView.h"
+#include "platform/sim/SimButton.h"
 
 #include <algorithm>
 #include <sstream>
@@ -60,10 +62,12 @@ void SimWindow::close()
     }
     closing = true;
     ++closes;
-    auto notify = onWillClose;
-    notify();
+    // Off screen first: whoever hears "will close" sees a window that is no
+    // longer visible, as the program expects of every platform.
     visible = false;
     key = false;
+    auto notify = onWillClose;
+    notify();
     closing = false;
 }
 
@@ -96,6 +100,33 @@ std::vector<std::string> SimWindow::shownContent() const
         texts.push_back(std::move(item.text));
     }
     return texts;
+}
+
+namespace {
+
+SimButton* findButtonIn(SimView* view, std::string_view title)
+{
+    if (!view) {
+        return nullptr;
+    }
+    if (auto* button = view->as<SimButton>(); button && button->title() == title) {
+        return button;
+    }
+    if (auto* stack = view->as<SimStackView>()) {
+        for (SimView* arranged : stack->arrangedViews()) {
+            if (SimButton* found = findButtonIn(arranged, title)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+SimButton* SimWindow::findButton(std::string_view title) const
+{
+    return findButtonIn(root, title);
 }
 
 std::string SimWindow::describe() const

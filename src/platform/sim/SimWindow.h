@@ -10,6 +10,8 @@
 
 namespace lumeno::sim {
 
+class SimButton;
+
 // A window on a simulated screen. Everything a user could see or do with it
 // is observable: its title, size, visibility, key status, how often it was
 // centred and shown, and the texts its shown content holds.
@@ -26,7 +28,13 @@ public:
     void setOnWillClose(std::function<void()> value) override { onWillClose = std::move(value); }
     void setContent(platform::View& root, double margin) override;
     platform::Size contentSize() const override { return size; }
-    void setContentSize(platform::Size value) override { size = value; }
+    void setContentSize(platform::Size value) override
+    {
+        size = value;
+        ++resizes;
+    }
+    // How often the content size was set after the window was made.
+    int resizeCount() const { return resizes; }
     double fittingContentHeight() override;
     void center() override { ++centerings; }
     void show() override;
@@ -50,6 +58,8 @@ public:
     // The shown labels and buttons, top to bottom (empty while the window
     // is not visible).
     std::vector<std::string> shownContent() const;
+    // The first button with this title anywhere in the content, shown or not.
+    SimButton* findButton(std::string_view title) const;
     // A printable outline: the window line, then the shown content indented
     // by nesting.
     std::string describe() const;
@@ -71,6 +81,7 @@ private:
     int centerings = 0;
     int shows = 0;
     int closes = 0;
+    int resizes = 0;
 };
 
 } // namespace lumeno::sim

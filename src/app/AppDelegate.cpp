@@ -1,0 +1,83 @@
+#include "app/AppDelegate.h"
+
+#include "app/AppUpdater.h"
+#include "brightness/BrightnessController.h"
+#include "keys/BrightnessKeyTap.h"
+#include "menu/BrightnessStatusItem.h"
+#include "menu/LoginItemManager.h"
+#include "menu/MainAppLoginItemService.h"
+#include "platform/Bundle.h"
+#include "platform/MainQueue.h"
+#include "setup/SetupWindowController.h"
+
+namespace lumeno {
+
+std::shared_ptr<AppDelegate> AppDelegate::create(platform::Platform& platform)
+{
+    return std::make_shared<AppDelegate>(Passkey{}, platform);
+}
+
+AppDelegate::AppDelegate(Passkey, platform::Platform& platform)
+    : platform(platform),
+      logger(platform.logSink, platform.bundle.identifier(), "lifecycle"),
+      keyTap(std::make_unique<BrightnessKeyTap>(BrightnessKeyTap::Environment{
+          platform.eventTaps, platform.accessibility, platform.mainQueue, platform.logSink,
+          platform.bundle.identifier()})),
+      loginItems(std::make_shared<LoginItemManager>(std::make_shared<MainAppLoginItemService>(platform.loginItems))),
+      updater(std::make_shared<AppUpdater>(platform.updateFramework))
+{
+}
+
+AppDelegate::~AppDelegate()
+{
+    if (!isTerminating) {
+        removeObservers();
+    }
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    requireMainThread("applicationDidFinishLaunching");
+    launch();
+}
+
+bool AppDelegate::applicationShouldTerminateAfterLastWindowClosed()
+{
+    requireMainThread("applicationShouldTerminateAfterLastWindowClosed");
+    // Closing the setup window leaves Lumeno running in the menu bar.
+    return false;
+}
+
+bool AppDelegate::applicationShouldHandleReopen(bool)
+{
+    requireMainThread("applicationShouldHandleReopen");
+    refreshKeyTap();
+    scheduleRefresh();
+    showSetupWindow();
+    return false;
+}
+
+AppDelegate::Inspection AppDelegate::inspect() const
+{
+    return {
+        displayState,
+        canControlDisplays,
+        isSleeping,
+        isTerminating,
+        refreshGeneration,
+        permissionTimer && permissionTimer->isValid(),
+        refreshWork && refreshWork->isPending(),
+        keyTapActive(),
+        controller != nullptr,
+        statusItem != nullptr,
+        setupWindow != nullptr,
+        lastSetupState,
+    };
+}
+
+void AppDelegate::requireMainThread(const char* where) const
+{
+    platform::requireMainThread(platform.mainQueue, where);
+}
+
+} // namespace lumeno

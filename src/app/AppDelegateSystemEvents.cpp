@@ -1,0 +1,101 @@
+// Sleep, wake, session and display changes, and the clean-up at termination.
+#include "app/AppDelegate.h"
+
+#include "keys/BrightnessKeyTap.h"
+#include "menu/BrightnessStatusItem.h"
+#include "platform/Displays.h"
+#include "platform/MainQueue.h"
+#include "platform/Workspace.h"
+
+namespace lumeno {
+
+void AppDelegate::installObservers()
+{
+    // The user info is this coordinator, unretained; the callback is removed
+    // again at termination.
+    observesDisplays = platform.displays.registerReconfigurationCallback(&AppDelegate::handleDisplayReconfiguration,
+                                                                         this) == platform::statusSuccess;
+
+    using platform::WorkspaceNotification;
+    for (WorkspaceNotification wake : {WorkspaceNotification::didWake, WorkspaceNotification::screensDidWake,
+                                       WorkspaceNotification::sessionDidBecomeActive}) {
+        observers.push_back(platform.workspace.addObserver(wake, weakly(&AppDelegate::handleWake)));
+    }
+    observers.push_back(
+        platform.workspace.addObserver(WorkspaceNotification::willSleep, weakly(&AppDelegate::handleWillSleep)));
+}
+
+void AppDelegate::handleWake()
+{
+    requireMainThread("handleWake");
+    isSleeping = false;
+    refreshKeyTap();
+    // One wake brings several notifications; the refresh debounce makes them
+    // one synchronization.
+    scheduleRefresh();
+}
+
+void AppDelegate::handleWillSleep()
+{
+    requireMainThread("handleWillSleep");
+    isSleeping = true;
+    canControlDisplays = false;
+    // Without the display service nothing would ever report it missing again
+    // after the wake, so that state survives the sleep.
+    if (displayState != SetupState::Displays::serviceUnavailable) {
+        displayState = SetupState::Displays::checking;
+    }
+    if (statusItem) {
+        statusItem->updateBrightness(std::nullopt);
+    }
+    // Drops any result still on its way from the controller.
+    ++refreshGeneration;
+    if (refreshWork) {
+        refreshWork->cancel();
+    }
+    stopPermissionTimer();
+    keyTap->stop();
+    updateSetupState();
+}
+
+void AppDelegate::handleDisplayReconfiguration(platform::DisplayID, bool beginConfiguration, void* userInfo)
+{
+    // Only a finished change counts; which display and what changed does not.
+    if (!userInfo || beginConfiguration) {
+        return;
+    }
+    auto* delegate = static_cast<AppDelegate*>(userInfo);
+    // May arrive on any thread: hand over to the main queue, keeping the
+    // coordinator alive until the task has run.
+    if (auto self = delegate->weak_from_this().lock()) {
+        platform::MainQueue& mainQueue = self->platform.mainQueue;
+        mainQueue.async([self = std::move(self)] { self->scheduleRefresh(); });
+    }
+}
+
+void AppDelegate::removeObservers()
+{
+    for (const platform::ObserverToken& token : observers) {
+        platform.workspace.removeObserver(token);
+    }
+    if (observesDisplays) {
+        platform.displays.removeReconfigurationCallback(&AppDelegate::handleDisplayReconfiguration, this);
+    }
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    requireMainThread("applicationWillTerminate");
+    isTerminating = true;
+    if (permissionTimer) {
+        permissionTimer->invalidate();
+    }
+    if (refreshWork) {
+        refreshWork->cancel();
+    }
+    keyTap->stop();
+    statusItem.reset();
+    removeObservers();
+}
+
+} // namespace lumeno

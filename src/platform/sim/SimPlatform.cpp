@@ -1,0 +1,22 @@
+#include "platform/sim/SimPlatform.h"
+
+#include "platform/BuildSettings.h"
+
+namespace lumeno::sim {
+
+SimPlatform::SimPlatform()
+    : displayServicesLibrary(dynamicLibraries, displays, platform::build::displayServicesPath)
+{
+}
+
+platform::Platform SimPlatform::platform()
+{
+    return {
+        mainQueue,  dispatch,         timers,           dynamicLibraries, displays,   log,
+        localization, bundle,         application,      processes,        workspace,  userDefaults,
+        fonts,      eventTaps,        accessibility,    statusBar,        menus,      images,
+        percentFormatter, alerts,     aboutPanel,       loginItems,       updateFramework, widgets,
+    };
+}
+
+} // namespace lumeno::sim
