@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Accessibility.h"
+#include "platform/sim/SimOutwardAction.h"
 
 namespace lumeno::sim {
 
@@ -12,11 +13,15 @@ public:
 
     void setTrusted(bool value) { trusted = value; }
 
+    // Hears every call of the prompting variant.
+    SimOutwardActionObserver onOutwardAction = [](const SimOutwardAction&) {};
+
     bool isProcessTrusted() const override { return trusted; }
 
     bool isProcessTrustedWithPrompt() override
     {
         ++requests;
+        onOutwardAction({SimOutwardAction::Kind::accessibilityPrompt});
         if (!trusted) {
             // The system shows its request only to a process that lacks access.
             ++prompts;

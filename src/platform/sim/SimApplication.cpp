@@ -33,6 +33,7 @@ void SimApplication::run()
 void SimApplication::terminate()
 {
     ++terminateRequests;
+    onOutwardAction({SimOutwardAction::Kind::terminate});
     if (terminated) {
         return;
     }

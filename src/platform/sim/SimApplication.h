@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Application.h"
+#include "platform/sim/SimOutwardAction.h"
 
 #include <functional>
 #include <optional>
@@ -16,6 +17,9 @@ public:
     void setOSMajorVersion(int value) { osMajor = value; }
     void setEventLoop(std::function<void()> loop) { eventLoop = std::move(loop); }
 
+    // Hears every activation and termination request.
+    SimOutwardActionObserver onOutwardAction = [](const SimOutwardAction&) {};
+
     // The user opens the running application again; returns the delegate's answer.
     std::optional<bool> reopen(bool hasVisibleWindows = false);
     // The last window closed; returns the delegate's answer.
@@ -26,10 +30,15 @@ public:
     void run() override;
     void terminate() override;
 
-    void activate() override { ++activations; }
+    void activate() override
+    {
+        ++activations;
+        onOutwardAction({SimOutwardAction::Kind::activate});
+    }
     void activateIgnoringOtherApps(bool ignoringOtherApps) override
     {
         ++legacyActivations;
+        onOutwardAction({SimOutwardAction::Kind::activateIgnoringOtherApps});
         lastIgnoringOtherApps = ignoringOtherApps;
     }
     int osMajorVersion() const override { return osMajor; }

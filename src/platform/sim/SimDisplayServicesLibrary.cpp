@@ -71,10 +71,20 @@ void SimDisplayServicesLibrary::setPresent(bool present)
         return;
     }
     static const auto functions = functionTable(std::make_index_sequence<slotCount>{});
-    libraries.addLibrary(libraryPath, {
-                                          {"DisplayServicesGetBrightness", functions[slot].first},
-                                          {"DisplayServicesSetBrightness", functions[slot].second},
-                                      });
+    SimDynamicLibraries::Symbols symbols;
+    if (exports != Exports::setterOnly) {
+        symbols.emplace("DisplayServicesGetBrightness", functions[slot].first);
+    }
+    if (exports != Exports::getterOnly) {
+        symbols.emplace("DisplayServicesSetBrightness", functions[slot].second);
+    }
+    libraries.addLibrary(libraryPath, std::move(symbols));
+}
+
+void SimDisplayServicesLibrary::setExports(Exports value)
+{
+    exports = value;
+    setPresent(true);
 }
 
 } // namespace lumeno::sim

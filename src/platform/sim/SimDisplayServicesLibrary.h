@@ -23,12 +23,18 @@ public:
 
     // Makes the library appear or vanish (as if the file was missing).
     void setPresent(bool present);
+
+    // Which of the two functions the library exports when present: an older
+    // or damaged library may lack one of them.
+    enum class Exports { both, getterOnly, setterOnly };
+    void setExports(Exports value);
     const std::string& path() const { return libraryPath; }
 
 private:
     SimDynamicLibraries& libraries;
     std::string libraryPath;
     std::size_t slot;
+    Exports exports = Exports::both;
 };
 
 } // namespace lumeno::sim

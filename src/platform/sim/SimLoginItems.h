@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/LoginItems.h"
+#include "platform/sim/SimOutwardAction.h"
 
 #include <optional>
 #include <string>
@@ -25,6 +26,9 @@ public:
     void setRegisterFailure(std::optional<Failure> value) { registerFailure = std::move(value); }
     void setUnregisterFailure(std::optional<Failure> value) { unregisterFailure = std::move(value); }
 
+    // Hears every opening of the Login Items settings.
+    SimOutwardActionObserver onOutwardAction = [](const SimOutwardAction&) {};
+
     int registerCount() const { return registers; }
     int unregisterCount() const { return unregisters; }
     int statusReadCount() const { return statusReads; }
@@ -45,7 +49,11 @@ public:
         ++unregisters;
         return change(unregisterFailure, platform::LoginItemStatus::notRegistered);
     }
-    void openLoginItemsSettings() override { ++settingsOpened; }
+    void openLoginItemsSettings() override
+    {
+        ++settingsOpened;
+        onOutwardAction({SimOutwardAction::Kind::openLoginItemsSettings});
+    }
 
 private:
     std::optional<platform::LoginItemError> change(const std::optional<Failure>& failure,

@@ -26,6 +26,7 @@ public:
     {
         ++framework.checks;
         framework.history.emplace_back("check");
+        framework.onOutwardAction({SimOutwardAction::Kind::checkForUpdates});
     }
 
 private:

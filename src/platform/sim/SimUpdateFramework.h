@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Updater.h"
+#include "platform/sim/SimOutwardAction.h"
 
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ public:
     // What the framework answers when asked whether a check can begin. It is
     // answered as set, started or not, so that a caller's own guard shows.
     void setCheckPossible(bool value) { checkPossible = value; }
+
+    // Hears every user-initiated check.
+    SimOutwardActionObserver onOutwardAction = [](const SimOutwardAction&) {};
 
     int controllerCount() const { return controllers; }
     int startCount() const { return starts; }

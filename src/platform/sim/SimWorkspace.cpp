@@ -54,6 +54,7 @@ void SimWorkspace::removeObserver(platform::ObserverToken token)
 bool SimWorkspace::openURL(const std::string& url)
 {
     urls.push_back(url);
+    onOutwardAction({SimOutwardAction::Kind::openURL, url, openURLSucceeds});
     return openURLSucceeds;
 }
 
@@ -69,11 +70,13 @@ std::optional<std::string> SimWorkspace::urlForApplication(const std::string& bu
 void SimWorkspace::openApplication(const std::string& location)
 {
     applications.push_back(location);
+    onOutwardAction({SimOutwardAction::Kind::openApplication, location});
 }
 
 void SimWorkspace::revealInFileManager(const std::string& path)
 {
     revealed.push_back(path);
+    onOutwardAction({SimOutwardAction::Kind::reveal, path});
 }
 
 } // namespace lumeno::sim

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Workspace.h"
+#include "platform/sim/SimOutwardAction.h"
 
 #include <map>
 #include <string>
@@ -15,6 +16,10 @@ public:
 
     void setOpenURLSucceeds(bool value) { openURLSucceeds = value; }
     void setApplication(const std::string& bundleIdentifier, std::optional<std::string> location);
+
+    // Hears every URL opened (with the answer), application opened and file
+    // revealed, as it happens.
+    SimOutwardActionObserver onOutwardAction = [](const SimOutwardAction&) {};
 
     const std::vector<std::string>& openedURLs() const { return urls; }
     const std::vector<std::string>& openedApplications() const { return applications; }
