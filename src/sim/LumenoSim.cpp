@@ -35,9 +35,10 @@ const std::vector<std::string> demoWorld = {
 
 constexpr std::string_view demoBanner =
     "lumeno-sim: Lumeno running on the simulated platform (no desktop here), with two\n"
-    "displays (1 at 0.40, the main one, and 2 at 0.80), accessibility granted and the\n"
-    "bundle in /Applications. Try `press up`, `press down 3`, `show displays`,\n"
-    "`menu open`, `advance 2` or `help`; end with Ctrl-D.\n";
+    "displays (1 at 0.40, the main one, and 2 at 0.80: launching brings both to the\n"
+    "main display's level), accessibility granted and the bundle in /Applications.\n"
+    "Try `press up`, `press down 3`, `show displays`, `menu open`, `advance 2` or\n"
+    "`help`; end with Ctrl-D.\n";
 
 } // namespace
 
