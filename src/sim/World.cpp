@@ -26,6 +26,11 @@ World::World()
     setSettingsApplicationPresent(true);
 }
 
+World::~World()
+{
+    sim.scheduler.runPending();
+}
+
 AppDelegate* World::delegate() const
 {
     return dynamic_cast<AppDelegate*>(sim.application.currentDelegate());
