@@ -66,8 +66,8 @@ BrightnessLibrary::Display BrightnessLibrary::makeDisplay(DrmConnector connector
                 std::optional<std::vector<std::uint8_t>> bytes = root.readBytes(folder, "edid", Edid::maximumSize);
                 return (bytes ? Edid::parse(*bytes) : std::nullopt) == edid;
             };
-            display.monitor = std::make_unique<DdcMonitor>(std::make_unique<DdcutilConnection>(ddcutil, std::move(target)),
-                                                           std::move(isAttached));
+            display.monitor = std::make_unique<DdcMonitor>(
+                std::make_unique<DdcutilConnection>(ddcutil.library(), std::move(target)), std::move(isAttached));
         }
     }
     display.connector = std::move(connector);

@@ -8,8 +8,8 @@
 
 namespace lumeno::displayservices {
 
-DdcutilConnection::DdcutilConnection(DdcutilLoader& loader, DdcTarget target)
-    : loader(loader), target(std::move(target))
+DdcutilConnection::DdcutilConnection(DdcutilLibrary* library, DdcTarget target)
+    : library(library), target(std::move(target))
 {
 }
 
@@ -25,7 +25,6 @@ DdcProblem DdcutilConnection::open()
     if (handle) {
         return DdcProblem::none;
     }
-    library = loader.library();
     if (!library) {
         return DdcProblem::libraryMissing;
     }

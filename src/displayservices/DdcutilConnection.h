@@ -10,7 +10,8 @@ namespace lumeno::displayservices {
 // on needs a fresh handle.
 class DdcutilConnection final : public DdcConnection {
 public:
-    DdcutilConnection(DdcutilLoader& loader, DdcTarget target);
+    // `library` is null when libddcutil could not be loaded.
+    DdcutilConnection(DdcutilLibrary* library, DdcTarget target);
     ~DdcutilConnection() override;
     DdcutilConnection(const DdcutilConnection&) = delete;
     DdcutilConnection& operator=(const DdcutilConnection&) = delete;
@@ -23,9 +24,8 @@ private:
     void closeAfterFailure();
     DdcProblem explainOpenFailure(DDCA_Status status) const;
 
-    DdcutilLoader& loader;
+    DdcutilLibrary* const library;
     const DdcTarget target;
-    DdcutilLibrary* library = nullptr;
     DDCA_Display_Handle handle = nullptr;
 };
 

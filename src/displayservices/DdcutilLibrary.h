@@ -68,8 +68,11 @@ private:
     std::mutex openMutex;
 };
 
-// Loads libddcutil the first time a monitor needs it, on that monitor's
-// worker thread, and keeps it for the rest of the run.
+// Loads libddcutil the first time a monitor needs it and keeps it for the
+// rest of the run. Loading happens on the caller's thread, never on a
+// monitor's worker: unloading this library stops the workers while the
+// dynamic loader's lock is held, so a worker inside dlopen would never
+// finish.
 class DdcutilLoader {
 public:
     explicit DdcutilLoader(std::string path) : path(std::move(path)) {}

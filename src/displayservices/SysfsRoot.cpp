@@ -95,11 +95,17 @@ SysfsRoot::Listing SysfsRoot::list(const std::filesystem::path& folder, std::vec
     if (error) {
         return error == std::errc::no_such_file_or_directory ? Listing::missing : Listing::unreadable;
     }
-    for (const std::filesystem::directory_entry& entry : entries) {
-        std::string name = entry.path().filename().string();
+    // Stepping with an error code: the range-for form throws when a folder
+    // vanishes under it, as sysfs folders do on unplug.
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        std::string name = entries->path().filename().string();
         if (isSingleComponent(name)) {
             names.push_back(std::move(name));
         }
+    }
+    if (error) {
+        names.clear();
+        return Listing::unreadable;
     }
     std::sort(names.begin(), names.end());
     return Listing::listed;

@@ -46,9 +46,13 @@ int UdevHotplugSource::fileDescriptor() const
 
 std::size_t UdevHotplugSource::drain()
 {
+    // Bounded, so that a socket that keeps reporting data it cannot deliver
+    // never holds the main loop; what is left wakes it again.
+    constexpr int mostEventsAtOnce = 256;
     std::size_t displayEvents = 0;
     pollfd pending{fileDescriptor(), POLLIN, 0};
-    while (::poll(&pending, 1, 0) > 0 && (pending.revents & POLLIN)) {
+    for (int received = 0; received < mostEventsAtOnce && ::poll(&pending, 1, 0) > 0 && (pending.revents & POLLIN);
+         ++received) {
         udev_device* device = udev_monitor_receive_device(monitor.get());
         if (!device) {
             continue; // a message that was not for us (or malformed): already consumed
