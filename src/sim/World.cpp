@@ -26,11 +26,6 @@ World::World()
     setSettingsApplicationPresent(true);
 }
 
-World::~World()
-{
-    sim.scheduler.runPending();
-}
-
 AppDelegate* World::delegate() const
 {
     return dynamic_cast<AppDelegate*>(sim.application.currentDelegate());

@@ -37,10 +37,6 @@ public:
     };
 
     World();
-    // Runs the work already due, as a process winding down would: a task
-    // left on the brightness queue holds the controller that owns the
-    // queue, and only running it lets the two go.
-    ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 

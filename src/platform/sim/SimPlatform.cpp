@@ -9,6 +9,11 @@ SimPlatform::SimPlatform()
 {
 }
 
+SimPlatform::~SimPlatform()
+{
+    scheduler.dropPendingWork();
+}
+
 platform::Platform SimPlatform::platform()
 {
     return {

@@ -34,6 +34,9 @@ namespace lumeno::sim {
 class SimPlatform {
 public:
     SimPlatform();
+    // Drops the work still pending first: it may hold program objects that
+    // reach into the facilities below.
+    ~SimPlatform();
     SimPlatform(const SimPlatform&) = delete;
     SimPlatform& operator=(const SimPlatform&) = delete;
 

@@ -8,6 +8,42 @@ namespace lumeno::sim {
 
 SimScheduler::SimScheduler() : mainThread(std::this_thread::get_id()) {}
 
+SimScheduler::~SimScheduler()
+{
+    dropPendingWork();
+}
+
+void SimScheduler::dropPendingWork()
+{
+    // Dropping a task can destroy a queue (which detaches itself) or queue
+    // more work from a destructor, so take everything out first and repeat
+    // until nothing is left.
+    for (;;) {
+        std::vector<std::function<void()>> dropped;
+        for (SimSerialQueue* queue : queues) {
+            for (auto& task : queue->tasks) {
+                dropped.push_back(std::move(task));
+            }
+            queue->tasks.clear();
+        }
+        for (auto& [key, work] : scheduled) {
+            dropped.push_back(std::move(work));
+        }
+        scheduled.clear();
+        dueOf.clear();
+        {
+            std::lock_guard lock(postedMutex);
+            for (auto& work : posted) {
+                dropped.push_back(std::move(work));
+            }
+            posted.clear();
+        }
+        if (dropped.empty()) {
+            return;
+        }
+    }
+}
+
 SimScheduler::TaskID SimScheduler::scheduleAt(platform::Duration due, std::function<void()> work)
 {
     const TaskID id = nextID++;

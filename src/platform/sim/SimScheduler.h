@@ -29,6 +29,7 @@ public:
     using TaskID = std::uint64_t;
 
     SimScheduler();
+    ~SimScheduler();
     SimScheduler(const SimScheduler&) = delete;
     SimScheduler& operator=(const SimScheduler&) = delete;
 
@@ -50,6 +51,12 @@ public:
     // time, and stops at now + delta.
     std::size_t advance(platform::Duration delta);
     std::size_t advanceTo(platform::Duration time);
+
+    // Throws away every task not yet run, on the main queue and on the
+    // simulated serial queues. Pending work can own what owns a queue (a
+    // queued request holds its controller), so a world that ends with work
+    // pending calls this before anything else goes.
+    void dropPendingWork();
 
     // The due time of the earliest main-queue item, if any.
     std::optional<platform::Duration> nextDueTime();
