@@ -534,3 +534,28 @@ TEST(Menu, OpeningItRepeatedlyWithNothingChangedTouchesNeitherTheSetupEntryNorTh
 }
 
 } // namespace
+
+namespace {
+
+TEST(Idle, ARunningLumenoWithNothingToDoLeavesNoTimerAndNoPendingWork)
+{
+    CoordinatorWorld w;
+    w.returningUserWithTwoDisplays();
+    w.launch();
+    w.advance(1);
+    ASSERT_TRUE(w.state().keyTapActive);
+    EXPECT_FALSE(w.windowVisible());
+    EXPECT_EQ(w.sim.timers.activeCount(), 0u);
+    EXPECT_EQ(w.sim.scheduler.pendingCount(), 0u);
+
+    // A key step leaves only the percentage's hide pending, and then nothing.
+    EXPECT_EQ(w.keyDown(CoordinatorWorld::upKey), EventFate::swallowed);
+    w.keyUp(CoordinatorWorld::upKey);
+    w.advance(0);
+    EXPECT_EQ(w.sim.scheduler.pendingCount(), 1u);
+    w.advance(2);
+    EXPECT_EQ(w.sim.scheduler.pendingCount(), 0u);
+    EXPECT_EQ(w.sim.timers.activeCount(), 0u);
+}
+
+} // namespace
