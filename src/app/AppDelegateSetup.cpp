@@ -179,11 +179,8 @@ void AppDelegate::scheduleRefresh()
 
 void AppDelegate::scheduleRefreshAttempt(int attempt, std::int64_t generation)
 {
-    auto work = platform::WorkItem::make([weak = weak_from_this(), generation, attempt] {
-        if (auto self = weak.lock()) {
-            self->runRefreshAttempt(generation, attempt);
-        }
-    });
+    auto work = platform::WorkItem::make(
+        weakly([generation, attempt](AppDelegate& self) { self.runRefreshAttempt(generation, attempt); }));
     // The item this replaces is the one finishing now, or one already cancelled.
     refreshWork = work;
     platform.mainQueue.asyncAfter(refreshDelay(attempt), std::move(work));
@@ -194,11 +191,9 @@ void AppDelegate::runRefreshAttempt(std::int64_t generation, int attempt)
     if (isSleeping || isTerminating || generation != refreshGeneration || !controller) {
         return;
     }
-    controller->adjust(std::nullopt, [weak = weak_from_this(), generation, attempt](bool canControl) {
-        if (auto self = weak.lock()) {
-            self->finishRefreshAttempt(canControl, generation, attempt);
-        }
-    });
+    controller->adjust(std::nullopt, weakly([generation, attempt](AppDelegate& self, bool canControl) {
+                           self.finishRefreshAttempt(canControl, generation, attempt);
+                       }));
 }
 
 void AppDelegate::finishRefreshAttempt(bool canControl, std::int64_t generation, int attempt)

@@ -373,7 +373,7 @@ TEST(Permission, GrantedWhileTheWindowIsOpenTakesEffectWithinOneTick)
     EXPECT_TRUE(w.state().permissionTimerRunning) << "the open window keeps following changes";
     ASSERT_TRUE(w.window()->clickCloseButton());
     EXPECT_FALSE(w.state().permissionTimerRunning);
-    EXPECT_TRUE(w.sim.application.isRunning() || !w.sim.application.hasTerminated());
+    EXPECT_FALSE(w.sim.application.hasTerminated()) << "closing the window leaves Lumeno running";
 }
 
 TEST(Permission, LostPermissionIsShownAtOnceAndPolledUntilTheTapRunsAgain)

@@ -72,17 +72,8 @@ void SimDisplays::deliverReconfiguration(platform::DisplayID id, bool beginConfi
 
 void SimDisplays::notify(platform::DisplayID id)
 {
-    // Copied, because a callback may remove its own registration.
-    std::vector<Registration> targets;
-    {
-        std::lock_guard lock(mutex);
-        targets = registrations;
-    }
-    for (bool begin : {true, false}) {
-        for (const Registration& r : targets) {
-            r.callback(id, begin, r.userInfo);
-        }
-    }
+    deliverReconfiguration(id, true);
+    deliverReconfiguration(id, false);
 }
 
 void SimDisplays::setMainDisplay(platform::DisplayID id)
