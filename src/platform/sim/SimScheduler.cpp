@@ -87,22 +87,18 @@ bool SimScheduler::drainPosted()
 
 bool SimScheduler::runSerialQueues()
 {
-    bool ran = false;
     if (serialQueuesPaused) {
         return false;
     }
-    // A task may create or destroy queues, so walk by index over a snapshot.
-    bool progress = true;
-    while (progress) {
-        progress = false;
-        const auto snapshot = queues;
-        for (SimSerialQueue* queue : snapshot) {
-            if (std::find(queues.begin(), queues.end(), queue) == queues.end()) {
-                continue;
-            }
-            while (std::find(queues.begin(), queues.end(), queue) != queues.end() && queue->runNext()) {
-                progress = ran = true;
-            }
+    bool ran = false;
+    // By index, from the start after every task: a task may create or
+    // destroy queues (its own included).
+    for (std::size_t index = 0; index < queues.size();) {
+        if (queues[index]->runNext()) {
+            ran = true;
+            index = 0;
+        } else {
+            ++index;
         }
     }
     return ran;
