@@ -105,13 +105,10 @@ void BM_HeldKeyTwoMonitors(benchmark::State& state)
             for (lumeno::platform::DisplayID id : monitors) {
                 auto before = Clock::now();
                 benchmark::DoNotOptimize(service->brightness(id));
-                auto d1 = Clock::now() - before;
                 slowestCall = std::max(slowestCall, Clock::now() - before);
                 before = Clock::now();
                 benchmark::DoNotOptimize(service->setBrightness(id, value));
-                auto d2 = Clock::now() - before;
                 slowestCall = std::max(slowestCall, Clock::now() - before);
-                fprintf(stderr, "%d %d %u get=%ld set=%ld\n", round, step, id & 1, (long)std::chrono::duration_cast<std::chrono::microseconds>(d1).count(), (long)std::chrono::duration_cast<std::chrono::microseconds>(d2).count());
             }
         }
         const int lastRaw = static_cast<int>(value * 100.0f + 0.5f);
