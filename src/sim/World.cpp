@@ -47,7 +47,6 @@ void World::setOtherInstanceRunning(bool running)
 
 void World::setSettingsApplicationPresent(bool present)
 {
-    applicationIdentifiers[settingsApplicationLocation] = settingsApplicationIdentifier;
     sim.workspace.setApplication(settingsApplicationIdentifier,
                                  present ? std::optional<std::string>(settingsApplicationLocation) : std::nullopt);
 }
@@ -65,10 +64,10 @@ void World::record(sim::SimOutwardAction action)
     if (terminatingFromOutside && action.kind == Kind::terminate) {
         return;
     }
-    if (action.kind == Kind::openApplication) {
-        if (auto found = applicationIdentifiers.find(action.subject); found != applicationIdentifiers.end()) {
-            action.subject = found->second;
-        }
+    // The program opens an application at the location the workspace gave
+    // it; the settings application is the only one it looks up.
+    if (action.kind == Kind::openApplication && action.subject == settingsApplicationLocation) {
+        action.subject = settingsApplicationIdentifier;
     }
     actions.push_back(std::move(action));
 }

@@ -6,7 +6,6 @@
 #include "platform/sim/SimOutwardAction.h"
 #include "platform/sim/SimPlatform.h"
 
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,7 +64,6 @@ public:
 private:
     void record(sim::SimOutwardAction action);
 
-    std::map<std::string, std::string> applicationIdentifiers; // location -> identifier
     std::vector<IoRecord> ioRecords;
     std::vector<sim::SimOutwardAction> actions;
     bool terminatingFromOutside = false;
