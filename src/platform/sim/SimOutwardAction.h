@@ -29,8 +29,6 @@ struct SimOutwardAction {
     std::string subject = {};
     // Whether the world could carry it out, where the program hears the answer.
     std::optional<bool> succeeded = std::nullopt;
-
-    friend bool operator==(const SimOutwardAction&, const SimOutwardAction&) = default;
 };
 
 using SimOutwardActionObserver = std::function<void(const SimOutwardAction&)>;
