@@ -138,6 +138,58 @@ TEST(SessionTest, TheSettingsFallBackToTheApplicationByItsIdentifier)
     EXPECT_FALSE(contains(missing.out, "openApplication")) << missing.out;
 }
 
+TEST(SessionTest, PrintsTheFormsTheScenariosLeaveOut)
+{
+    // Key events in every form, echoed as written; the display flags and the
+    // failing calls; the About panel, the updater, and the outward actions
+    // that the menu and the window lead to.
+    const std::string displays = "display add 1 0.5 main\ndisplay add 2 0.7\n";
+    const std::string running = "defaults hasSeenSetup true\nlaunch\nadvance 0\n";
+    struct Case {
+        std::string script;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"display add 1 0.5 main\n" + running +
+             "keycode 0x90 down\nkeycode 12 up\nsysdefined 8 0x20A00\nsysdefined 8 -1\n",
+         "keycode 0x90 down -> swallowed\n"
+         "keycode 12 up -> passed\n"
+         "sysdefined 8 0x20A00 -> swallowed\n"
+         "sysdefined 8 -1 -> passed\n"},
+        {displays + "display readable 2 no\ndisplay writable 1 no\n" + running +
+             "displays list-error yes\nwake\nadvance 0.4\nshow displays\nshow io\n",
+         "display 1 brightness=0.5000 main unwritable writes=0\n"
+         "display 2 brightness=0.7000 unreadable writes=0\n"
+         "t=0.000 list -> 1,2\n"
+         "t=0.000 read 1 -> 0.5000\n"
+         "t=0.000 read 2 -> fail\n"
+         "t=0.000 write 1 0.5000 -> fail\n"
+         "t=0.400 list -> error\n"},
+        {"display add 1 0.5 main\n" + running +
+             "menu click \"About Lumeno\"\nmenu click \"Check for Updates\u2026\"\n"
+             "show about\nshow updater\nshow workspace\n",
+         "about: 1\n"
+         "about.applicationName: \"Lumeno\"\n"
+         "about.credits.1: \"Verrow\\n\"\n"
+         "about.credits.2: \"lumeno.app\" link=https://lumeno.app\n"
+         "updater.started: true\n"
+         "updater.automaticChecks: false\n"
+         "updater.automaticDownloads: false\n"
+         "updater.checks: 1\n"
+         "activate\n"
+         "checkForUpdates\n"},
+        {"display add 1 0.5 main\nbundle /home/user/Downloads/Lumeno.app\nlaunch\nadvance 0\n"
+         "window click \"Show in Finder\"\nshow workspace\n",
+         "activate\n"
+         "reveal \"/home/user/Downloads/Lumeno.app\"\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome result = run(c.script);
+        EXPECT_EQ(result.err, "") << c.script;
+        EXPECT_EQ(result.out, c.output) << c.script;
+    }
+}
+
 TEST(SessionTest, AnotherInstanceEndsTheLaunchAtOnce)
 {
     const Outcome result = run("other-instance yes\nlaunch\nshow workspace\nshow status\nreopen\n");
