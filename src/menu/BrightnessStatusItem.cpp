@@ -11,7 +11,6 @@ namespace lumeno {
 namespace {
 
 constexpr std::string_view logCategory = "menu";
-constexpr std::string_view noValueText = "\u2014";
 constexpr std::string_view appName = "Lumeno";
 constexpr std::string_view toolTipPrefix = "Lumeno: ";
 constexpr std::string_view readySymbol = "sun.lefthalf.filled";

@@ -93,6 +93,10 @@ public:
     void toggleLoginItem();
 
 private:
+    // The percentage entry's and the accessibility value's text while no
+    // brightness is known.
+    static constexpr std::string_view noValueText = "\u2014";
+
     std::string localized(std::string_view english) const;
     // Brings Lumeno to the front and runs an alert with localized texts;
     // returns the alert's answer.

@@ -9,7 +9,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::string_view noValueText = "\u2014";
 // How long the percentage stays next to the icon after the last step.
 constexpr platform::Duration percentageVisibleFor = 1500ms;
 // Room for the icon and the margins beside the text.
