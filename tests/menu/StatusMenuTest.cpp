@@ -289,12 +289,6 @@ TEST(StatusMenu, ReleasingTheStatusItemTakesItOutOfTheMenuBar)
     EXPECT_TRUE(world.statusBar.items().empty());
 }
 
-} // namespace
-} // namespace lumeno::testing
-
-namespace lumeno::testing {
-namespace {
-
 TEST(StatusMenu, TheSimulationDescribesTheItemAndItsMenuForPrinting)
 {
     MenuWorld world;
