@@ -128,14 +128,17 @@ std::optional<std::filesystem::path> SysfsRoot::attributePath(const std::filesys
     return folder / name;
 }
 
+std::optional<std::string> SysfsRoot::readAttribute(const std::filesystem::path& folder, std::string_view name,
+                                                    std::size_t limit) const
+{
+    std::optional<std::filesystem::path> path = attributePath(folder, name);
+    return path ? readAll(*path, limit) : std::nullopt;
+}
+
 std::optional<std::string> SysfsRoot::readText(const std::filesystem::path& folder, std::string_view name,
                                                std::size_t limit) const
 {
-    std::optional<std::filesystem::path> path = attributePath(folder, name);
-    if (!path) {
-        return std::nullopt;
-    }
-    std::optional<std::string> content = readAll(*path, limit);
+    std::optional<std::string> content = readAttribute(folder, name, limit);
     if (!content) {
         return std::nullopt;
     }
@@ -145,11 +148,7 @@ std::optional<std::string> SysfsRoot::readText(const std::filesystem::path& fold
 std::optional<std::vector<std::uint8_t>> SysfsRoot::readBytes(const std::filesystem::path& folder,
                                                               std::string_view name, std::size_t limit) const
 {
-    std::optional<std::filesystem::path> path = attributePath(folder, name);
-    if (!path) {
-        return std::nullopt;
-    }
-    std::optional<std::string> content = readAll(*path, limit);
+    std::optional<std::string> content = readAttribute(folder, name, limit);
     if (!content) {
         return std::nullopt;
     }

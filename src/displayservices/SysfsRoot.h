@@ -47,6 +47,9 @@ public:
 private:
     std::optional<std::filesystem::path> attributePath(const std::filesystem::path& folder,
                                                        std::string_view name) const;
+    // The whole content of an attribute file, untouched.
+    std::optional<std::string> readAttribute(const std::filesystem::path& folder, std::string_view name,
+                                             std::size_t limit) const;
 
     std::filesystem::path root; // canonical when it exists
 };
