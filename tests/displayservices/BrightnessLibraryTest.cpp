@@ -25,6 +25,11 @@ protected:
     void SetUp() override { fake_ddc_reset(); }
     void TearDown() override
     {
+        // Destroying the library waits for the monitors' workers; one left
+        // held by a test that stopped at a failed assertion must not turn
+        // the failure into a hang.
+        fake_ddc_hold_detection(0);
+        fake_ddc_hold_writes(0);
         library.reset();
         EXPECT_EQ(fake_ddc_open_handles(), 0);
         EXPECT_EQ(fake_ddc_unsilenced_calls(), 0);

@@ -55,6 +55,11 @@ protected:
     void SetUp() override { fake_ddc_reset(); }
     void TearDown() override
     {
+        // Unloading waits for the monitors' workers; one left held by a
+        // test that stopped at a failed assertion must not turn the failure
+        // into a hang.
+        fake_ddc_hold_detection(0);
+        fake_ddc_hold_writes(0);
         service.reset();
         // Unloading stops the monitors' workers and lets the next load read
         // its settings afresh.
