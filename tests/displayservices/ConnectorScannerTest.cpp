@@ -71,6 +71,21 @@ TEST_F(ConnectorScannerTest, ConnectorIDsOfDifferentCardsStayApart)
     EXPECT_EQ(connectors[1].id, 0x0100005Fu);
 }
 
+TEST_F(ConnectorScannerTest, ConnectorsReportingOneIDGetDistinctIDsInTheirOrder)
+{
+    const fs::path gpu = sysfs.addGpu("0000:00:02.0");
+    sysfs.addConnector(gpu, 0, "DP-1", ConnectorSetup().withConnectorID(40));
+    sysfs.addConnector(gpu, 0, "DP-2", ConnectorSetup().withConnectorID(40));
+    sysfs.addConnector(gpu, 0, "DP-3", ConnectorSetup().withConnectorID(41));
+    for (int scan = 0; scan < 2; ++scan) {
+        std::vector<lumeno::platform::DisplayID> ids;
+        for (const DrmConnector& connector : active()) {
+            ids.push_back(connector.id);
+        }
+        EXPECT_EQ(ids, (std::vector<lumeno::platform::DisplayID>{40, 41, 42}));
+    }
+}
+
 TEST_F(ConnectorScannerTest, OrderIsCardNumberThenConnectorName)
 {
     const fs::path gpu = sysfs.addGpu("0000:00:02.0");
