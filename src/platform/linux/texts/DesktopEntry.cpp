@@ -74,11 +74,16 @@ bool isValidGroupName(std::string_view name)
     });
 }
 
+} // namespace
+
 // Key names are ASCII letters, digits and '-' by the format; '_' and '.' are
 // accepted as well because real files use them. A localised key carries its
 // locale in brackets at the end.
-bool isValidKey(std::string_view key)
+bool DesktopEntry::isValidKey(std::string_view key)
 {
+    if (key.empty()) {
+        return false;
+    }
     std::string_view base = key;
     if (const std::size_t open = key.find('['); open != std::string_view::npos) {
         if (key.back() != ']' || open + 2 >= key.size()) {
@@ -95,6 +100,8 @@ bool isValidKey(std::string_view key)
                || c == '.';
     });
 }
+
+namespace {
 
 // The locale's variants in the order the format prefers them:
 // lang_COUNTRY@MODIFIER, lang_COUNTRY, lang@MODIFIER, lang.

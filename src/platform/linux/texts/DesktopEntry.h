@@ -46,6 +46,11 @@ public:
     // The file's text; parsing it gives back the same groups and values.
     std::string serialize() const;
 
+    // Whether `key` can be written as a key (letters, digits, '-', '_', '.',
+    // and an optional "[locale]"); anything else would change the file's
+    // structure.
+    static bool isValidKey(std::string_view key);
+
     // Escapes `value` so that string() reads it back unchanged.
     static std::string escapeString(std::string_view value);
     static std::string unescapeString(std::string_view value);

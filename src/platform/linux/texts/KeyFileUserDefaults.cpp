@@ -1,0 +1,89 @@
+#include "platform/linux/texts/KeyFileUserDefaults.h"
+
+#include "platform/linux/texts/AsideSuffix.h"
+#include "platform/linux/texts/TextFile.h"
+
+namespace lumeno::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view header = "# Lumeno's preferences. Quit Lumeno before changing them by hand.\n";
+
+} // namespace
+
+KeyFileUserDefaults::KeyFileUserDefaults(fs::path file, Logger logger) : file(std::move(file)), logger(std::move(logger))
+{
+    load();
+}
+
+KeyFileUserDefaults KeyFileUserDefaults::inConfigFolder(const fs::path& configHome, const std::string& bundleIdentifier,
+                                                        Logger logger)
+{
+    return KeyFileUserDefaults(configHome / bundleIdentifier / std::string(fileName), std::move(logger));
+}
+
+void KeyFileUserDefaults::load()
+{
+    const TextFile::Read read = TextFile::read(file);
+    std::string problem;
+    if (read.outcome == TextFile::Read::Outcome::missing) {
+        return;
+    }
+    if (read.outcome == TextFile::Read::Outcome::failed) {
+        problem = read.error;
+    } else {
+        DesktopEntryParse parsed = DesktopEntry::parse(read.contents);
+        if (parsed.entry) {
+            values = std::move(*parsed.entry);
+            return;
+        }
+        problem = "cannot use " + file.string() + ": " + parsed.error;
+    }
+    if (const std::optional<fs::path> aside = TextFile::keepAside(file, asideSuffix())) {
+        logger.error("Preferences " + problem + "; kept it as " + aside->string() + " and started afresh");
+    } else {
+        mayWrite = false;
+        logger.error("Preferences " + problem + "; it could not be moved aside either, so changes are kept in "
+                     "memory only");
+    }
+}
+
+bool KeyFileUserDefaults::boolForKey(const std::string& key) const
+{
+    return values.boolean(group, key).value_or(false);
+}
+
+void KeyFileUserDefaults::setBool(const std::string& key, bool value)
+{
+    if (!DesktopEntry::isValidKey(key)) {
+        logger.error("Preference key \"" + key + "\" cannot be stored; ignored");
+        return;
+    }
+    if (values.boolean(group, key) == value) {
+        return;
+    }
+    values.setBoolean(group, key, value);
+    save();
+}
+
+void KeyFileUserDefaults::save()
+{
+    if (!mayWrite) {
+        return;
+    }
+    const std::optional<std::string> failure =
+        TextFile::writeAtomically(file, std::string(header) + values.serialize(), fs::perms::owner_read | fs::perms::owner_write);
+    if (!failure) {
+        reportedWriteFailure = false;
+        return;
+    }
+    // Every later change would fail the same way; one line says it all.
+    if (!reportedWriteFailure) {
+        reportedWriteFailure = true;
+        logger.error("Preferences not saved (" + *failure + "); they are kept in memory until Lumeno quits");
+    }
+}
+
+} // namespace lumeno::platform

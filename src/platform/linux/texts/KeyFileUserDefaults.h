@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/Logging.h"
+#include "platform/UserDefaults.h"
+#include "platform/linux/texts/DesktopEntry.h"
+
+#include <filesystem>
+#include <string>
+
+namespace lumeno::platform {
+
+// The user's preferences in a key file, $XDG_CONFIG_HOME/<bundle id>/defaults.conf:
+//
+//     [Defaults]
+//     hasSeenSetup=true
+//
+// (Desktop Entry syntax; booleans are "true" and "false"). The file is read
+// once and replaced atomically on every change; keys Lumeno does not know are
+// kept. A file that cannot be read or parsed is renamed aside with a time
+// stamp and the defaults start empty, so nothing the person had is lost.
+// When the folder cannot be written the values live on in memory.
+class KeyFileUserDefaults final : public UserDefaults {
+public:
+    static constexpr std::string_view fileName = "defaults.conf";
+    static constexpr std::string_view group = "Defaults";
+
+    KeyFileUserDefaults(std::filesystem::path file, Logger logger);
+    // The file under `configHome`/`bundleIdentifier`.
+    static KeyFileUserDefaults inConfigFolder(const std::filesystem::path& configHome,
+                                              const std::string& bundleIdentifier, Logger logger);
+
+    bool boolForKey(const std::string& key) const override;
+    void setBool(const std::string& key, bool value) override;
+
+    const std::filesystem::path& path() const { return file; }
+
+private:
+    void load();
+    void save();
+
+    std::filesystem::path file;
+    Logger logger;
+    DesktopEntry values;
+    // Set when an unusable file could not be moved aside: writing would
+    // overwrite it, so changes stay in memory.
+    bool mayWrite = true;
+    bool reportedWriteFailure = false;
+};
+
+} // namespace lumeno::platform
