@@ -26,8 +26,14 @@ public:
     virtual Status activeDisplayList(std::span<DisplayID> ids, std::uint32_t& count) = 0;
     virtual DisplayID mainDisplayID() = 0;
 
-    // The pair (callback, userInfo) identifies a registration. Callbacks may
-    // arrive on any thread.
+    // The pair (callback, userInfo) identifies a registration; registering
+    // a null callback or a pair twice fails. Callbacks arrive on the main
+    // thread, one display at a time. Once removeReconfigurationCallback has
+    // returned, the pair is never called again, so userInfo may be freed
+    // right after: a removal made by a callback takes effect for the rest of
+    // the round being delivered, and one made on another thread waits until
+    // a delivery in progress has ended (so a callback must never wait for a
+    // thread that removes a registration).
     virtual Status registerReconfigurationCallback(DisplayReconfigurationCallback callback, void* userInfo) = 0;
     virtual Status removeReconfigurationCallback(DisplayReconfigurationCallback callback, void* userInfo) = 0;
 };

@@ -48,45 +48,17 @@ DisplayID LinuxDisplays::mainDisplayID()
 
 Status LinuxDisplays::registerReconfigurationCallback(DisplayReconfigurationCallback callback, void* userInfo)
 {
-    std::lock_guard lock(mutex);
-    const Registration registration{callback, userInfo};
-    if (!callback || std::find(registrations.begin(), registrations.end(), registration) != registrations.end()) {
-        return illegalArgument;
-    }
-    registrations.push_back(registration);
-    return statusSuccess;
+    return callbacks.add(callback, userInfo) ? statusSuccess : illegalArgument;
 }
 
 Status LinuxDisplays::removeReconfigurationCallback(DisplayReconfigurationCallback callback, void* userInfo)
 {
-    std::lock_guard lock(mutex);
-    auto found = std::find(registrations.begin(), registrations.end(), Registration{callback, userInfo});
-    if (found == registrations.end()) {
-        return illegalArgument;
-    }
-    registrations.erase(found);
-    return statusSuccess;
+    return callbacks.remove(callback, userInfo) ? statusSuccess : illegalArgument;
 }
 
 void LinuxDisplays::deliverReconfiguration(DisplayID display, bool beginConfiguration)
 {
-    std::vector<Registration> current;
-    {
-        std::lock_guard lock(mutex);
-        current = registrations;
-    }
-    // Called without the lock, so that a callback may remove itself; one
-    // removed by an earlier callback of this round is skipped.
-    for (const Registration& registration : current) {
-        bool stillRegistered = false;
-        {
-            std::lock_guard lock(mutex);
-            stillRegistered = std::find(registrations.begin(), registrations.end(), registration) != registrations.end();
-        }
-        if (stillRegistered) {
-            registration.callback(display, beginConfiguration, registration.userInfo);
-        }
-    }
+    callbacks.deliver(display, beginConfiguration);
 }
 
 } // namespace lumeno::platform

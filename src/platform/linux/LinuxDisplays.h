@@ -3,9 +3,9 @@
 #include "displayservices/DrmConnector.h"
 #include "displayservices/SysfsRoot.h"
 #include "platform/Displays.h"
+#include "platform/shared/ReconfigurationCallbacks.h"
 
 #include <filesystem>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -29,19 +29,12 @@ public:
 
     // For the hotplug monitor. Absent when the connectors cannot be read.
     std::optional<std::vector<displayservices::DrmConnector>> activeConnectors() const;
-    // Calls every registered callback for one display.
+    // Calls every registered callback for one display (on the main thread).
     void deliverReconfiguration(DisplayID display, bool beginConfiguration);
 
 private:
-    struct Registration {
-        DisplayReconfigurationCallback callback;
-        void* userInfo;
-        friend bool operator==(const Registration&, const Registration&) = default;
-    };
-
     const displayservices::SysfsRoot root;
-    std::mutex mutex;
-    std::vector<Registration> registrations;
+    ReconfigurationCallbacks callbacks;
 };
 
 } // namespace lumeno::platform

@@ -60,14 +60,7 @@ void SimDisplays::report(const IoEvent& event)
 
 void SimDisplays::deliverReconfiguration(platform::DisplayID id, bool beginConfiguration)
 {
-    std::vector<Registration> targets;
-    {
-        std::lock_guard lock(mutex);
-        targets = registrations;
-    }
-    for (const Registration& r : targets) {
-        r.callback(id, beginConfiguration, r.userInfo);
-    }
+    callbacks.deliver(id, beginConfiguration);
 }
 
 void SimDisplays::notify(platform::DisplayID id)
@@ -136,8 +129,7 @@ std::vector<SimDisplays::Display> SimDisplays::displays() const
 
 std::size_t SimDisplays::reconfigurationCallbackCount() const
 {
-    std::lock_guard lock(mutex);
-    return registrations.size();
+    return callbacks.size();
 }
 
 platform::Status SimDisplays::readBrightness(platform::DisplayID id, float& value)
@@ -213,26 +205,19 @@ platform::DisplayID SimDisplays::mainDisplayID()
 platform::Status SimDisplays::registerReconfigurationCallback(platform::DisplayReconfigurationCallback callback,
                                                               void* userInfo)
 {
-    std::lock_guard lock(mutex);
-    if (registrationFails) {
-        return failure;
+    {
+        std::lock_guard lock(mutex);
+        if (registrationFails) {
+            return failure;
+        }
     }
-    registrations.push_back({callback, userInfo});
-    return platform::statusSuccess;
+    return callbacks.add(callback, userInfo) ? platform::statusSuccess : failure;
 }
 
 platform::Status SimDisplays::removeReconfigurationCallback(platform::DisplayReconfigurationCallback callback,
                                                             void* userInfo)
 {
-    std::lock_guard lock(mutex);
-    auto found = std::find_if(registrations.begin(), registrations.end(), [&](const Registration& r) {
-        return r.callback == callback && r.userInfo == userInfo;
-    });
-    if (found == registrations.end()) {
-        return failure;
-    }
-    registrations.erase(found);
-    return platform::statusSuccess;
+    return callbacks.remove(callback, userInfo) ? platform::statusSuccess : failure;
 }
 
 } // namespace lumeno::sim

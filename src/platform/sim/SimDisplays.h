@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Displays.h"
+#include "platform/shared/ReconfigurationCallbacks.h"
 
 #include <functional>
 #include <mutex>
@@ -37,7 +38,8 @@ public:
     void setIoObserver(std::function<void(const IoEvent&)> observer);
 
     // The world. connect/disconnect/reconfigure deliver the begin and the end
-    // callback for that display to every registered callback, synchronously.
+    // callback for that display to every registered callback, synchronously
+    // on the calling thread (the simulated main thread).
     void connect(Display display);
     void disconnect(platform::DisplayID id);
     void reconfigure(platform::DisplayID id);
@@ -66,11 +68,6 @@ public:
                                                    void* userInfo) override;
 
 private:
-    struct Registration {
-        platform::DisplayReconfigurationCallback callback;
-        void* userInfo;
-    };
-
     void notify(platform::DisplayID id);
     void report(const IoEvent& event);
     Display* find(platform::DisplayID id);
@@ -80,7 +77,7 @@ private:
     platform::DisplayID mainID = 0;
     bool listFails = false;
     bool registrationFails = false;
-    std::vector<Registration> registrations;
+    platform::ReconfigurationCallbacks callbacks;
     std::function<void(const IoEvent&)> ioObserver;
 };
 
