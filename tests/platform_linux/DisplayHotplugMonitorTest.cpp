@@ -1,43 +1,22 @@
 #include "platform/linux/DisplayHotplugMonitor.h"
 #include "platform/linux/UdevHotplugSource.h"
 
+#include "FakeHotplugSource.h"
 #include "SysfsFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 namespace {
 
 using lumeno::platform::DisplayHotplugMonitor;
 using lumeno::platform::DisplayID;
-using lumeno::platform::HotplugEventSource;
 using lumeno::platform::LinuxDisplays;
 using lumeno::testing::ConnectorSetup;
+using lumeno::testing::FakeHotplugSource;
 using lumeno::testing::SysfsFixture;
 namespace fs = std::filesystem;
-
-// Stands in for udev: an eventfd the test makes readable.
-class FakeHotplugSource final : public HotplugEventSource {
-public:
-    FakeHotplugSource() : fd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
-    ~FakeHotplugSource() override { ::close(fd); }
-
-    // `events` drm events arrive.
-    void announce(std::uint64_t events) { EXPECT_EQ(::write(fd, &events, sizeof events), 8); }
-
-    int fileDescriptor() const override { return fd; }
-    std::size_t drain() override
-    {
-        std::uint64_t pending = 0;
-        return ::read(fd, &pending, sizeof pending) == 8 ? static_cast<std::size_t>(pending) : 0;
-    }
-
-private:
-    int fd;
-};
 
 struct Call {
     DisplayID display;
@@ -125,12 +104,9 @@ TEST_F(DisplayHotplugMonitorTest, SeveralChangesAtOnceBeginAllBeforeEndingAll)
     EXPECT_EQ(calls, (std::vector<Call>{{40, true}, {41, true}, {40, false}, {41, false}}));
 }
 
-TEST_F(DisplayHotplugMonitorTest, NothingIsDeliveredWithoutAnEventOrWithoutAChange)
+TEST_F(DisplayHotplugMonitorTest, NothingIsDeliveredWithoutAnEvent)
 {
     monitor->processPending();
-    source->announce(1);
-    monitor->processPending();
-    EXPECT_TRUE(calls.empty());
     // A change the kernel has not announced yet is picked up with its event.
     plugIn(right, 2);
     monitor->processPending();
@@ -140,7 +116,30 @@ TEST_F(DisplayHotplugMonitorTest, NothingIsDeliveredWithoutAnEventOrWithoutAChan
     EXPECT_EQ(calls, (std::vector<Call>{{41, true}, {41, false}}));
 }
 
-TEST_F(DisplayHotplugMonitorTest, AnUnreadableListDefersTheComparisonToTheNextEvent)
+TEST_F(DisplayHotplugMonitorTest, AnEventWithoutAVisibleChangeStillCompletesAChangeOfEveryActiveDisplay)
+{
+    plugIn(right, 2);
+    source->announce(1);
+    monitor->processPending();
+    calls.clear();
+    // A mode set: the same connectors with the same monitors.
+    source->announce(4);
+    monitor->processPending();
+    EXPECT_EQ(calls, (std::vector<Call>{{40, true}, {41, true}, {40, false}, {41, false}}));
+}
+
+TEST_F(DisplayHotplugMonitorTest, WithNoActiveDisplayAnEventIsAChangeOfNoDisplayInParticular)
+{
+    sysfs.write(left / "status", "disconnected\n");
+    source->announce(1);
+    monitor->processPending();
+    calls.clear();
+    source->announce(1);
+    monitor->processPending();
+    EXPECT_EQ(calls, (std::vector<Call>{{DisplayHotplugMonitor::noDisplay, true}, {DisplayHotplugMonitor::noDisplay, false}}));
+}
+
+TEST_F(DisplayHotplugMonitorTest, AnEventReadWhileSysfsIsUnreadableIsNotLost)
 {
     const fs::path classFolder = sysfs.root() / "class" / "drm";
     fs::rename(classFolder, sysfs.root() / "class" / "drm-away");
@@ -148,8 +147,11 @@ TEST_F(DisplayHotplugMonitorTest, AnUnreadableListDefersTheComparisonToTheNextEv
     plugIn(right, 2);
     source->announce(1);
     monitor->processPending();
-    EXPECT_TRUE(calls.empty());
+    // The displays known before stand for the change; the program's refresh
+    // reads the list again after it.
+    EXPECT_EQ(calls, (std::vector<Call>{{40, true}, {40, false}}));
 
+    calls.clear();
     fs::remove(classFolder);
     fs::rename(sysfs.root() / "class" / "drm-away", classFolder);
     source->announce(1);

@@ -27,15 +27,21 @@ std::optional<std::vector<DisplayHotplugMonitor::SeenDisplay>> DisplayHotplugMon
     return seen;
 }
 
-void DisplayHotplugMonitor::processPending()
+std::vector<DisplayID> DisplayHotplugMonitor::changedDisplays()
 {
-    // A burst of events (one per connector, several per plug) is one change.
-    if (source->drain() == 0) {
-        return;
-    }
+    auto idsOf = [](const std::vector<SeenDisplay>& displays) {
+        std::vector<DisplayID> ids;
+        for (const SeenDisplay& display : displays) {
+            ids.push_back(display.id);
+        }
+        return ids;
+    };
     std::optional<std::vector<SeenDisplay>> now = look();
     if (!now) {
-        return; // unreadable for the moment; the next event compares again
+        // The event still stands for a change: the program re-reads the
+        // displays after it (with retries), and the next event compares
+        // against what was known before.
+        return idsOf(known);
     }
     auto findIn = [](const std::vector<SeenDisplay>& displays, DisplayID id) {
         return std::find_if(displays.begin(), displays.end(), [id](const SeenDisplay& d) { return d.id == id; });
@@ -53,6 +59,24 @@ void DisplayHotplugMonitor::processPending()
         }
     }
     known = std::move(*now);
+    // Same connectors, same monitors: a mode, a link or a property changed,
+    // which sysfs does not tell apart, so every active display is concerned.
+    return changed.empty() ? idsOf(known) : changed;
+}
+
+void DisplayHotplugMonitor::processPending()
+{
+    // A burst of events (one per connector, several per plug) is one change.
+    if (source->drain() == 0) {
+        return;
+    }
+    std::vector<DisplayID> changed = changedDisplays();
+    if (changed.empty()) {
+        // Nothing is active before or after, yet the kernel reported a
+        // change; the program still hears of it, for no display in
+        // particular.
+        changed.push_back(noDisplay);
+    }
     for (DisplayID id : changed) {
         displays.deliverReconfiguration(id, true);
     }

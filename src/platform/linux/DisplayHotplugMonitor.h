@@ -11,12 +11,17 @@
 namespace lumeno::platform {
 
 // Turns hotplug events into reconfiguration callbacks. A main loop watches
-// fileDescriptor() and calls processPending() when it turns readable; each
-// display that appeared, vanished or changed (another monitor on the same
-// connector) then gets one callback with the begin flag, and after all of
-// those, one without.
+// fileDescriptor() and calls processPending() on the main thread when it
+// turns readable. Every burst of DRM events ends in a completed change:
+// each display that appeared, vanished or changed (another monitor on the
+// same connector) gets one callback with the begin flag, and after all of
+// those, one without. When no connector changed that way (a mode change),
+// or sysfs cannot be read for the moment, every active display gets them
+// instead, and with no active display at all, display 0 does.
 class DisplayHotplugMonitor {
 public:
+    static constexpr DisplayID noDisplay = 0;
+
     DisplayHotplugMonitor(LinuxDisplays& displays, std::unique_ptr<HotplugEventSource> source);
 
     int fileDescriptor() const;
@@ -29,6 +34,8 @@ private:
     };
 
     std::optional<std::vector<SeenDisplay>> look() const;
+    // Which displays an event concerns; updates `known`.
+    std::vector<DisplayID> changedDisplays();
 
     LinuxDisplays& displays;
     std::unique_ptr<HotplugEventSource> source;
