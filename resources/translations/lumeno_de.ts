@@ -1,0 +1,183 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de" sourcelanguage="en">
+<!--
+     German. Same keys as lumeno_en.ts; desktop-specific messages carry the desktop in
+     <comment>.
+-->
+<context>
+    <name>Lumeno</name>
+    <message>
+        <source>Move Lumeno to Applications</source>
+        <translation>Lumeno ist nicht installiert</translation>
+    </message>
+    <message>
+        <source>Brightness Control Unavailable</source>
+        <translation>Helligkeitssteuerung nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>Accessibility Permission Needed</source>
+        <translation>Tastaturzugriff erforderlich</translation>
+    </message>
+    <message>
+        <source>Brightness Keys Not Ready</source>
+        <translation>Helligkeitstasten nicht bereit</translation>
+    </message>
+    <message>
+        <source>Checking Displays…</source>
+        <translation>Bildschirme werden geprüft…</translation>
+    </message>
+    <message>
+        <source>Ready to Sync Brightness</source>
+        <translation>Bereit zum Abgleichen der Helligkeit</translation>
+    </message>
+    <message>
+        <source>No Supported Display Available</source>
+        <translation>Kein unterstützter Bildschirm verfügbar</translation>
+    </message>
+    <message>
+        <source>Check Setup…</source>
+        <translation>Einrichtung prüfen…</translation>
+    </message>
+    <message>
+        <source>About Lumeno</source>
+        <translation>Über Lumeno</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Nach Updates suchen…</translation>
+    </message>
+    <message>
+        <source>Quit Lumeno</source>
+        <translation>Lumeno beenden</translation>
+    </message>
+    <message>
+        <source>Open at Login</source>
+        <translation>Bei der Anmeldung starten</translation>
+    </message>
+    <message>
+        <source>Open at Login (Approval Required)</source>
+        <translation>Bei der Anmeldung starten (Bestätigung erforderlich)</translation>
+    </message>
+    <message>
+        <source>Open Lumeno at Login?</source>
+        <translation>Lumeno bei der Anmeldung starten?</translation>
+    </message>
+    <message>
+        <source>Lumeno will open automatically when you log in to your Mac.</source>
+        <translation>Lumeno startet automatisch, wenn Sie sich anmelden.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Unable to Change Login Settings</source>
+        <translation>Autostart-Einstellung konnte nicht geändert werden</translation>
+    </message>
+    <message>
+        <source>Keep Lumeno in your Applications folder and try again. You can also check Login Items in System Settings.</source>
+        <translation>Stellen Sie sicher, dass Ihr Autostart-Ordner (~/.config/autostart) beschreibbar ist, und versuchen Sie es erneut. Sie können auch die Autostart-Programme in den Einstellungen Ihrer Arbeitsumgebung prüfen.</translation>
+    </message>
+    <message>
+        <source>Open Login Items Settings</source>
+        <translation>Autostart-Einstellungen öffnen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Licenses</source>
+        <translation>Lizenzen</translation>
+    </message>
+    <message>
+        <source>Lumeno Setup</source>
+        <translation>Lumeno-Einrichtung</translation>
+    </message>
+    <message>
+        <source>Set Up Lumeno</source>
+        <translation>Lumeno einrichten</translation>
+    </message>
+    <message>
+        <source>Installed in Applications</source>
+        <translation>Lumeno ist installiert</translation>
+    </message>
+    <message>
+        <source>Install Lumeno</source>
+        <translation>Lumeno installieren</translation>
+    </message>
+    <message>
+        <source>Keep Lumeno in Applications.</source>
+        <translation>Lassen Sie Lumeno an seinem Installationsort.</translation>
+    </message>
+    <message>
+        <source>Move Lumeno to Applications, then quit and reopen it.</source>
+        <translation>Installieren Sie Lumeno in einen Programmordner wie ~/.local/bin oder /usr/local/bin, beenden Sie es und öffnen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Show in Finder</source>
+        <translation>Im Dateimanager zeigen</translation>
+    </message>
+    <message>
+        <source>Allow Accessibility Access</source>
+        <translation>Tastaturzugriff erlauben</translation>
+    </message>
+    <message>
+        <source>Accessibility Access Allowed</source>
+        <translation>Tastaturzugriff erlaubt</translation>
+    </message>
+    <message>
+        <source>Allow access to control display brightness with your keyboard.</source>
+        <translation>Erlauben Sie den Zugriff, um die Bildschirmhelligkeit mit der Tastatur zu steuern.</translation>
+    </message>
+    <message>
+        <source>Open System Settings</source>
+        <translation>Tastatureinstellungen öffnen</translation>
+    </message>
+    <message>
+        <source>Permission Help</source>
+        <translation>Hilfe zur Tastatur</translation>
+    </message>
+    <message>
+        <source>Hide Help</source>
+        <translation>Hilfe ausblenden</translation>
+    </message>
+    <message>
+        <source>Remove Lumeno from the permission list. Add it again from Applications, then turn it on.</source>
+        <translation>Stellen Sie sicher, dass kein anderes Programm die Helligkeitstasten verwendet: Sehen Sie in den Tastenkürzel- und Energieeinstellungen Ihrer Arbeitsumgebung nach und klicken Sie dann auf „Erneut prüfen“.</translation>
+    </message>
+    <message>
+        <source>Check Again</source>
+        <translation>Erneut prüfen</translation>
+    </message>
+    <message>
+        <source>Press a brightness key to adjust your displays. Lumeno runs in the menu bar.</source>
+        <translation>Drücken Sie eine Helligkeitstaste, um Ihre Bildschirme anzupassen. Lumeno läuft im Infobereich der Leiste.</translation>
+    </message>
+    <message>
+        <source>Brightness control isn’t available. Check for updates from the menu bar.</source>
+        <translation>Die Helligkeitssteuerung ist nicht verfügbar. Suchen Sie über das Menü von Lumeno im Infobereich nach Updates.</translation>
+    </message>
+    <message>
+        <source>Waiting for Permission</source>
+        <translation>Warten auf Tastaturzugriff</translation>
+    </message>
+    <message>
+        <source>Turn on Lumeno in System Settings.</source>
+        <translation>Erlauben Sie Lumeno in den Einstellungen Ihrer Arbeitsumgebung, die Helligkeitstasten zu verwenden.</translation>
+    </message>
+    <message>
+        <source>Checking connected displays…</source>
+        <translation>Angeschlossene Bildschirme werden geprüft…</translation>
+    </message>
+    <message>
+        <source>Connect and wake a supported display, then click Check Again.</source>
+        <translation>Schließen Sie einen unterstützten Bildschirm an und wecken Sie ihn auf, klicken Sie dann auf „Erneut prüfen“.</translation>
+    </message>
+    <message>
+        <source>Quit and reopen Lumeno. If needed, follow Permission Help below.</source>
+        <translation>Beenden Sie Lumeno und öffnen Sie es erneut. Folgen Sie bei Bedarf der Hilfe zur Tastatur unten.</translation>
+    </message>
+</context>
+</TS>

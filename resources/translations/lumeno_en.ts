@@ -1,0 +1,186 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="en">
+<!--
+     Every text the user sees, keyed by its English wording. This catalog is the base under
+     every other language: where a translation differs from its source it words for a Linux
+     desktop what the key says in terms of another system. A message with a <comment> naming a
+     desktop as in XDG_CURRENT_DESKTOP (GNOME, KDE, XFCE, MATE, X-Cinnamon) is used on that
+     desktop instead of the general one.
+-->
+<context>
+    <name>Lumeno</name>
+    <message>
+        <source>Move Lumeno to Applications</source>
+        <translation>Lumeno Is Not Installed</translation>
+    </message>
+    <message>
+        <source>Brightness Control Unavailable</source>
+        <translation>Brightness Control Unavailable</translation>
+    </message>
+    <message>
+        <source>Accessibility Permission Needed</source>
+        <translation>Keyboard Access Needed</translation>
+    </message>
+    <message>
+        <source>Brightness Keys Not Ready</source>
+        <translation>Brightness Keys Not Ready</translation>
+    </message>
+    <message>
+        <source>Checking Displays…</source>
+        <translation>Checking Displays…</translation>
+    </message>
+    <message>
+        <source>Ready to Sync Brightness</source>
+        <translation>Ready to Sync Brightness</translation>
+    </message>
+    <message>
+        <source>No Supported Display Available</source>
+        <translation>No Supported Display Available</translation>
+    </message>
+    <message>
+        <source>Check Setup…</source>
+        <translation>Check Setup…</translation>
+    </message>
+    <message>
+        <source>About Lumeno</source>
+        <translation>About Lumeno</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Check for Updates…</translation>
+    </message>
+    <message>
+        <source>Quit Lumeno</source>
+        <translation>Quit Lumeno</translation>
+    </message>
+    <message>
+        <source>Open at Login</source>
+        <translation>Start at Login</translation>
+    </message>
+    <message>
+        <source>Open at Login (Approval Required)</source>
+        <translation>Start at Login (Approval Required)</translation>
+    </message>
+    <message>
+        <source>Open Lumeno at Login?</source>
+        <translation>Start Lumeno at Login?</translation>
+    </message>
+    <message>
+        <source>Lumeno will open automatically when you log in to your Mac.</source>
+        <translation>Lumeno will start automatically when you log in.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Unable to Change Login Settings</source>
+        <translation>Unable to Change Autostart Settings</translation>
+    </message>
+    <message>
+        <source>Keep Lumeno in your Applications folder and try again. You can also check Login Items in System Settings.</source>
+        <translation>Make sure your autostart folder (~/.config/autostart) can be written, then try again. You can also check the startup applications in your desktop’s settings.</translation>
+    </message>
+    <message>
+        <source>Open Login Items Settings</source>
+        <translation>Open Autostart Settings</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Licenses</source>
+        <translation>Licenses</translation>
+    </message>
+    <message>
+        <source>Lumeno Setup</source>
+        <translation>Lumeno Setup</translation>
+    </message>
+    <message>
+        <source>Set Up Lumeno</source>
+        <translation>Set Up Lumeno</translation>
+    </message>
+    <message>
+        <source>Installed in Applications</source>
+        <translation>Lumeno Is Installed</translation>
+    </message>
+    <message>
+        <source>Install Lumeno</source>
+        <translation>Install Lumeno</translation>
+    </message>
+    <message>
+        <source>Keep Lumeno in Applications.</source>
+        <translation>Keep Lumeno where it is installed.</translation>
+    </message>
+    <message>
+        <source>Move Lumeno to Applications, then quit and reopen it.</source>
+        <translation>Install Lumeno into a program folder such as ~/.local/bin or /usr/local/bin, then quit and reopen it.</translation>
+    </message>
+    <message>
+        <source>Show in Finder</source>
+        <translation>Show in File Manager</translation>
+    </message>
+    <message>
+        <source>Allow Accessibility Access</source>
+        <translation>Allow Keyboard Access</translation>
+    </message>
+    <message>
+        <source>Accessibility Access Allowed</source>
+        <translation>Keyboard Access Allowed</translation>
+    </message>
+    <message>
+        <source>Allow access to control display brightness with your keyboard.</source>
+        <translation>Allow access to control display brightness with your keyboard.</translation>
+    </message>
+    <message>
+        <source>Open System Settings</source>
+        <translation>Open Keyboard Settings</translation>
+    </message>
+    <message>
+        <source>Permission Help</source>
+        <translation>Keyboard Help</translation>
+    </message>
+    <message>
+        <source>Hide Help</source>
+        <translation>Hide Help</translation>
+    </message>
+    <message>
+        <source>Remove Lumeno from the permission list. Add it again from Applications, then turn it on.</source>
+        <translation>Make sure no other program uses the brightness keys: look in your desktop’s keyboard shortcut and power settings, then click Check Again.</translation>
+    </message>
+    <message>
+        <source>Check Again</source>
+        <translation>Check Again</translation>
+    </message>
+    <message>
+        <source>Press a brightness key to adjust your displays. Lumeno runs in the menu bar.</source>
+        <translation>Press a brightness key to adjust your displays. Lumeno runs in the system tray.</translation>
+    </message>
+    <message>
+        <source>Brightness control isn’t available. Check for updates from the menu bar.</source>
+        <translation>Brightness control isn’t available. Check for updates from Lumeno’s menu in the system tray.</translation>
+    </message>
+    <message>
+        <source>Waiting for Permission</source>
+        <translation>Waiting for Keyboard Access</translation>
+    </message>
+    <message>
+        <source>Turn on Lumeno in System Settings.</source>
+        <translation>Allow Lumeno to use the brightness keys in your desktop’s settings.</translation>
+    </message>
+    <message>
+        <source>Checking connected displays…</source>
+        <translation>Checking connected displays…</translation>
+    </message>
+    <message>
+        <source>Connect and wake a supported display, then click Check Again.</source>
+        <translation>Connect and wake a supported display, then click Check Again.</translation>
+    </message>
+    <message>
+        <source>Quit and reopen Lumeno. If needed, follow Permission Help below.</source>
+        <translation>Quit and reopen Lumeno. If needed, follow Keyboard Help below.</translation>
+    </message>
+</context>
+</TS>

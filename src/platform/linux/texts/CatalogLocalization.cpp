@@ -1,0 +1,104 @@
+#include "platform/linux/texts/CatalogLocalization.h"
+
+#include "platform/Bundle.h"
+
+#include <QString>
+
+#include <cstdlib>
+
+namespace lumeno::platform {
+
+namespace {
+
+QString toQString(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+std::string baseCatalog()
+{
+    return std::string(CatalogLocalization::catalogName) + "_" + std::string(CatalogLocalization::baseLanguage) + ".qm";
+}
+
+} // namespace
+
+CatalogLocalization::CatalogLocalization(const std::filesystem::path& folder, const QLocale& locale,
+                                         std::vector<std::string> desktopNames, Logger logger)
+{
+    const QString basePath = toQString(folder / baseCatalog());
+
+    auto forLanguage = std::make_unique<QTranslator>();
+    if (forLanguage->load(locale, QString::fromUtf8(catalogName.data(), catalogName.size()), QStringLiteral("_"),
+                          toQString(folder))) {
+        // English users get the base catalog below anyway.
+        if (forLanguage->filePath() != basePath) {
+            catalogs.push_back(std::move(forLanguage));
+        }
+    } else if (locale.language() != QLocale::English && locale.language() != QLocale::C) {
+        logger.log(LogLevel::info, "No translation catalog for " + locale.name().toStdString() + " in "
+                                       + folder.string() + "; texts stay in English");
+    }
+
+    auto base = std::make_unique<QTranslator>();
+    if (base->load(basePath)) {
+        catalogs.push_back(std::move(base));
+    } else {
+        logger.error("Translation catalog " + basePath.toStdString()
+                     + " is missing or unreadable; texts keep their built-in wording");
+    }
+
+    for (std::string& name : desktopNames) {
+        if (!name.empty()) {
+            desktops.push_back(QByteArray::fromStdString(name));
+        }
+    }
+}
+
+std::unique_ptr<CatalogLocalization> CatalogLocalization::forUser(const Bundle& bundle, Logger logger)
+{
+    const std::optional<std::string> base =
+        bundle.resourcePath(std::filesystem::path(baseCatalog()).stem().string(), "qm", "translations");
+    // Without the base catalog the folder is still where any other one
+    // would be, and the constructor reports what is missing.
+    const std::filesystem::path folder =
+        base ? std::filesystem::path(*base).parent_path() : std::filesystem::path(bundle.location()) / "translations";
+    return std::make_unique<CatalogLocalization>(folder, QLocale::system(), currentDesktops(), std::move(logger));
+}
+
+std::vector<std::string> CatalogLocalization::currentDesktops()
+{
+    std::vector<std::string> names;
+    const char* value = std::getenv("XDG_CURRENT_DESKTOP");
+    std::string_view list = value != nullptr ? value : "";
+    while (!list.empty()) {
+        const std::size_t colon = list.find(':');
+        if (colon != 0) {
+            names.emplace_back(list.substr(0, colon));
+        }
+        list.remove_prefix(colon == std::string_view::npos ? list.size() : colon + 1);
+    }
+    return names;
+}
+
+std::string CatalogLocalization::localized(std::string_view english) const
+{
+    const std::string key(english);
+    for (const std::unique_ptr<QTranslator>& catalog : catalogs) {
+        // QTranslator answers a lookup with a disambiguation it does not know
+        // with the general message, so a desktop's variant is the answer
+        // that differs from the general one.
+        const QString general = catalog->translate(context, key.c_str());
+        for (const QByteArray& desktop : desktops) {
+            const QString variant = catalog->translate(context, key.c_str(), desktop.constData());
+            if (!variant.isEmpty() && variant != general) {
+                return variant.toStdString();
+            }
+        }
+        if (!general.isEmpty()) {
+            return general.toStdString();
+        }
+    }
+    return key;
+}
+
+} // namespace lumeno::platform

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/Localization.h"
+#include "platform/Logging.h"
+
+#include <QLocale>
+#include <QTranslator>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumeno::platform {
+
+class Bundle;
+
+// Texts from Qt translation catalogs (lumeno_<language>.qm, compiled from
+// resources/translations/*.ts), keyed by the English text. The catalog of the
+// user's language comes first; the English catalog lies under it for every
+// language, as it rewords for a Linux desktop what the keys say in terms of
+// another system. A message may have a variant per desktop, with the desktop's
+// name from $XDG_CURRENT_DESKTOP as its disambiguation ("GNOME", "KDE",
+// "XFCE", "MATE", "X-Cinnamon"); on that desktop it wins over the general
+// message of the same catalog. The language comes first: a German general
+// message wins over an English desktop-specific one.
+//
+// Qt rather than gettext: Qt is there anyway, lrelease checks the catalogs at
+// build time, and a translator needs no global text domain or setlocale().
+class CatalogLocalization final : public Localization {
+public:
+    static constexpr const char* context = "Lumeno";
+    static constexpr std::string_view catalogName = "lumeno"; // lumeno_de.qm …
+    static constexpr std::string_view baseLanguage = "en";
+
+    CatalogLocalization(const std::filesystem::path& folder, const QLocale& locale, std::vector<std::string> desktops,
+                        Logger logger);
+    // The catalogs in the bundle's translations/, the user's locale and the
+    // running desktop.
+    static std::unique_ptr<CatalogLocalization> forUser(const Bundle& bundle, Logger logger);
+
+    // $XDG_CURRENT_DESKTOP split at ':', most specific first.
+    static std::vector<std::string> currentDesktops();
+
+    std::string localized(std::string_view english) const override;
+
+private:
+    std::vector<std::unique_ptr<QTranslator>> catalogs; // the user's language first
+    std::vector<QByteArray> desktops;
+};
+
+} // namespace lumeno::platform
