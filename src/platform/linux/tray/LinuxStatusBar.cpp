@@ -1,0 +1,35 @@
+#include "LinuxStatusBar.h"
+
+#include "LinuxStatusItem.h"
+#include "platform/Bundle.h"
+
+#include <QCoreApplication>
+
+namespace lumeno::platform {
+
+namespace {
+
+constexpr const char* logCategory = "tray";
+
+} // namespace
+
+LinuxStatusBar::LinuxStatusBar(QDBusConnection sessionBus, const Bundle& bundle, LogSink& logSink)
+    : connection(std::move(sessionBus)),
+      icons(bundle),
+      logger(logSink, bundle.identifier(), logCategory),
+      identifier(QString::fromStdString(bundle.identifier()))
+{
+}
+
+std::unique_ptr<StatusItem> LinuxStatusBar::makeStatusItem(double length)
+{
+    ++itemsMade;
+    // The name the StatusNotifierItem specification asks items to own.
+    const LinuxStatusItem::Names names{
+        QStringLiteral("org.kde.StatusNotifierItem-%1-%2").arg(QCoreApplication::applicationPid()).arg(itemsMade),
+        identifier,
+    };
+    return std::make_unique<LinuxStatusItem>(connection, names, icons, logger, length);
+}
+
+} // namespace lumeno::platform

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "BundledIcons.h"
+#include "platform/Logging.h"
+#include "platform/StatusBar.h"
+
+#include <QDBusConnection>
+
+namespace lumeno::platform {
+
+class Bundle;
+
+// Makes status items that panels show over StatusNotifierItem on the given
+// session-bus connection.
+class LinuxStatusBar final : public StatusBar {
+public:
+    // `bundle` and `logSink` must outlive the status bar and its items.
+    LinuxStatusBar(QDBusConnection sessionBus, const Bundle& bundle, LogSink& logSink);
+
+    std::unique_ptr<StatusItem> makeStatusItem(double length) override;
+
+private:
+    QDBusConnection connection;
+    BundledIcons icons;
+    Logger logger;
+    QString identifier;
+    int itemsMade = 0;
+};
+
+} // namespace lumeno::platform

@@ -1,0 +1,132 @@
+#include "LinuxStatusItem.h"
+
+#include "BundledIcons.h"
+#include "FallbackTrayIcon.h"
+#include "LinuxImage.h"
+#include "LinuxMenu.h"
+
+#include <QMetaObject>
+#include <QPoint>
+#include <QSystemTrayIcon>
+
+namespace lumeno::platform {
+
+namespace {
+
+// Where watchers look for the item of a registered name.
+const QString itemPath = QStringLiteral("/StatusNotifierItem");
+const QString menuPath = QStringLiteral("/StatusNotifierItem/Menu");
+// What the item is about, for panels that group items.
+const QString category = QStringLiteral("Hardware");
+
+} // namespace
+
+LinuxStatusItem::LinuxStatusItem(QDBusConnection connection, const Names& names, const BundledIcons& icons,
+                                 Logger logger, double length)
+    : icons(icons),
+      logger(logger),
+      itemLength(length),
+      exporter(connection, menuPath, logger),
+      notifier(connection, itemPath, {names.id, category, icons.themePath(), menuPath}, logger),
+      registration(connection, names.serviceName, logger)
+{
+    if (icons.themePath().isEmpty()) {
+        logger.error("Lumeno's icons are missing from its installation; panels will show the item without them.");
+    }
+    statusButton.onChange = [this] { scheduleRefresh(); };
+    notifier.onMenuRequested = [this](int x, int y) { mirror.widget().popup(QPoint(x, y)); };
+    registration.onRegisteredChanged = [this](bool registered) { watcherRegistration(registered); };
+    refresh();
+}
+
+LinuxStatusItem::~LinuxStatusItem() = default;
+
+void LinuxStatusItem::setMenu(std::unique_ptr<Menu> value)
+{
+    std::unique_ptr<LinuxMenu> linuxMenu;
+    if (value) {
+        auto* cast = dynamic_cast<LinuxMenu*>(value.get());
+        if (cast == nullptr) {
+            logger.error("A menu from another platform was attached to the status item; it is not shown.");
+            return;
+        }
+        value.release();
+        linuxMenu.reset(cast);
+    }
+    // The faces let go of the old menu before it goes.
+    exporter.setMenu(linuxMenu.get());
+    mirror.setMenu(linuxMenu.get());
+    menu = std::move(linuxMenu);
+    if (menu) {
+        menu->onItemChanged = [this](int id) {
+            exporter.itemChanged(id);
+            mirror.itemChanged(id);
+        };
+        menu->onLayoutChanged = [this] {
+            exporter.layoutChanged();
+            mirror.layoutChanged();
+        };
+    }
+}
+
+StatusItemAppearance LinuxStatusItem::currentAppearance() const
+{
+    StatusItemAppearance appearance;
+    const auto* image = dynamic_cast<const LinuxImage*>(statusButton.image());
+    appearance.title = QString::fromStdString(statusButton.accessibilityLabel());
+    appearance.iconName = image != nullptr ? image->iconName(statusButton.appearsDisabled()) : QString();
+    appearance.toolTip.iconName = appearance.iconName;
+    appearance.toolTip.title = QString::fromStdString(statusButton.toolTip());
+    appearance.toolTip.text = QString::fromStdString(statusButton.accessibilityValue());
+    if (statusButton.imagePosition() == ImagePosition::imageLeading) {
+        appearance.label = QString::fromStdString(statusButton.title());
+    }
+    return appearance;
+}
+
+void LinuxStatusItem::scheduleRefresh()
+{
+    if (refreshScheduled) {
+        return;
+    }
+    refreshScheduled = true;
+    // Once the program's turn is over: it changes several things in a row
+    // (an image, then its template flag), and panels should hear of the
+    // result once.
+    QMetaObject::invokeMethod(&notifier, [this] { refresh(); }, Qt::QueuedConnection);
+}
+
+void LinuxStatusItem::refresh()
+{
+    refreshScheduled = false;
+    const StatusItemAppearance appearance = currentAppearance();
+    notifier.setAppearance(appearance);
+    if (fallback) {
+        fallback->setAppearance(appearance);
+    }
+}
+
+void LinuxStatusItem::watcherRegistration(bool registered)
+{
+    if (registered) {
+        if (fallback) {
+            logger.notice("A StatusNotifierWatcher appeared; the status item moves from the system tray to it.");
+            fallback.reset();
+        }
+        return;
+    }
+    if (fallback) {
+        return;
+    }
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        logger.notice("No StatusNotifierWatcher on the session bus; the status item shows in the system tray.");
+    } else {
+        logger.error("No StatusNotifierWatcher and no system tray: Lumeno runs without a status item. Launch "
+                     "Lumeno again to open its setup window.");
+    }
+    // Also without a tray now: Qt's tray icon shows as soon as a tray appears.
+    fallback = std::make_unique<FallbackTrayIcon>(mirror, icons);
+    fallback->setAppearance(notifier.appearance());
+}
+
+} // namespace lumeno::platform

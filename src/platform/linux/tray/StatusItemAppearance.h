@@ -1,0 +1,24 @@
+#pragma once
+
+#include "StatusNotifierTypes.h"
+
+#include <QString>
+
+namespace lumeno::platform {
+
+// Everything a panel shows of the status item, as StatusNotifierItem
+// properties. Compared as a whole so that hosts hear only of real changes.
+struct StatusItemAppearance {
+    // Title: what assistive technology reads for the item (its label).
+    QString title;
+    QString iconName;
+    // Title: the program's tooltip; text: the accessibility value.
+    StatusNotifierToolTip toolTip;
+    // XAyatanaLabel: the text beside the icon; empty while only the icon shows.
+    QString label;
+    QString status = QStringLiteral("Active");
+
+    friend bool operator==(const StatusItemAppearance&, const StatusItemAppearance&) = default;
+};
+
+} // namespace lumeno::platform

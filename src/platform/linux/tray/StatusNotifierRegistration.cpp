@@ -1,0 +1,129 @@
+#include "StatusNotifierRegistration.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+
+namespace lumeno::platform {
+
+namespace {
+
+const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
+const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
+const QString busService = QStringLiteral("org.freedesktop.DBus");
+const QString busPath = QStringLiteral("/org/freedesktop/DBus");
+// RequestName's flag and answer (D-Bus specification).
+constexpr uint doNotQueue = 0x4;
+constexpr uint primaryOwner = 1;
+
+// Runs `answered` with the call's reply on the main thread; the reply never
+// arrives after `context` is gone.
+template <typename Answered>
+void whenAnswered(QObject* context, const QDBusPendingCall& call, Answered answered)
+{
+    auto* watcher = new QDBusPendingCallWatcher(call, context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+                     [watcher, answered = std::move(answered)] {
+                         watcher->deleteLater();
+                         answered(QDBusMessage(watcher->reply()));
+                     });
+}
+
+} // namespace
+
+StatusNotifierRegistration::StatusNotifierRegistration(QDBusConnection connection, QString serviceName, Logger logger)
+    : connection(std::move(connection)),
+      serviceName(std::move(serviceName)),
+      logger(std::move(logger)),
+      watcherWatch(watcherService, this->connection, QDBusServiceWatcher::WatchForOwnerChange)
+{
+    connect(&watcherWatch, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString&, const QString&, const QString& newOwner) { watcherOwnerChanged(newOwner); });
+
+    QDBusMessage request =
+        QDBusMessage::createMethodCall(busService, busPath, busService, QStringLiteral("RequestName"));
+    request << this->serviceName << doNotQueue;
+    whenAnswered(this, this->connection.asyncCall(request), [this](const QDBusMessage& reply) {
+        nameRequestAnswered(reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+                            reply.arguments().at(0).toUInt() == primaryOwner);
+    });
+
+    QDBusMessage owner =
+        QDBusMessage::createMethodCall(busService, busPath, busService, QStringLiteral("GetNameOwner"));
+    owner << watcherService;
+    whenAnswered(this, this->connection.asyncCall(owner), [this](const QDBusMessage& reply) {
+        const bool present = reply.type() == QDBusMessage::ReplyMessage;
+        watcherOwnerChanged(present ? reply.arguments().value(0).toString() : QString());
+    });
+}
+
+StatusNotifierRegistration::~StatusNotifierRegistration()
+{
+    // Watchers drop the item when its name goes; nobody waits for the answer.
+    if (nameSettled && registeredName == serviceName) {
+        QDBusMessage release =
+            QDBusMessage::createMethodCall(busService, busPath, busService, QStringLiteral("ReleaseName"));
+        release << serviceName;
+        connection.send(release);
+    }
+}
+
+void StatusNotifierRegistration::nameRequestAnswered(bool owned)
+{
+    nameSettled = true;
+    registeredName = owned ? serviceName : connection.baseService();
+    if (!owned) {
+        logger.error("The status item's bus name " + serviceName.toStdString() +
+                     " could not be had; registering under " + registeredName.toStdString() + " instead.");
+    }
+    if (watcherPresent) {
+        registerWithWatcher();
+    }
+}
+
+void StatusNotifierRegistration::watcherOwnerChanged(const QString& owner)
+{
+    watcherPresent = !owner.isEmpty();
+    ++attempt;
+    if (!watcherPresent) {
+        report(false);
+        return;
+    }
+    if (nameSettled) {
+        registerWithWatcher();
+    }
+}
+
+void StatusNotifierRegistration::registerWithWatcher()
+{
+    const int thisAttempt = ++attempt;
+    QDBusMessage call = QDBusMessage::createMethodCall(watcherService, watcherPath, watcherService,
+                                                       QStringLiteral("RegisterStatusNotifierItem"));
+    call << registeredName;
+    whenAnswered(this, connection.asyncCall(call), [this, thisAttempt](const QDBusMessage& reply) {
+        if (thisAttempt != attempt) {
+            return;
+        }
+        if (reply.type() != QDBusMessage::ReplyMessage) {
+            logger.error("The panel's StatusNotifierWatcher refused the status item: " +
+                         reply.errorMessage().toStdString());
+            report(false);
+            return;
+        }
+        report(true);
+    });
+}
+
+void StatusNotifierRegistration::report(bool value)
+{
+    if (reported == value) {
+        return;
+    }
+    reported = value;
+    if (value) {
+        logger.notice("The status item is registered with the panel's StatusNotifierWatcher.");
+    }
+    onRegisteredChanged(value);
+}
+
+} // namespace lumeno::platform

@@ -1,0 +1,39 @@
+#include "StandInWatcher.h"
+
+#include <QDBusError>
+
+namespace lumeno::testing {
+
+namespace {
+
+const QString watcherName = QStringLiteral("org.kde.StatusNotifierWatcher");
+const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
+
+} // namespace
+
+StandInWatcher::StandInWatcher(QDBusConnection connection) : connection(std::move(connection))
+{
+    this->connection.registerObject(watcherPath, this, QDBusConnection::ExportAllSlots);
+    ownsName = this->connection.registerService(watcherName);
+}
+
+StandInWatcher::~StandInWatcher()
+{
+    connection.unregisterService(watcherName);
+    connection.unregisterObject(watcherPath);
+}
+
+void StandInWatcher::RegisterStatusNotifierItem(const QString& service, const QDBusMessage& message)
+{
+    if (refusing) {
+        connection.send(message.createErrorReply(QDBusError::AccessDenied, QStringLiteral("not today")));
+        return;
+    }
+    registered.append({message.service(), service});
+}
+
+void StandInWatcher::RegisterStatusNotifierHost(const QString&)
+{
+}
+
+} // namespace lumeno::testing
