@@ -3,43 +3,11 @@
 #include "displayservices/DisplayIdentity.h"
 
 #include <algorithm>
-#include <charconv>
 #include <set>
 
 namespace lumeno::displayservices {
 
 namespace {
-
-struct ConnectorName {
-    unsigned card = 0;
-    std::string name;
-};
-
-// "card<N>-<connector>", where the kernel builds <connector> from a type
-// name and a number ("eDP-1", "HDMI-A-2", "DP-3"). Anything else under
-// class/drm (card0, renderD128, version, …) is not a connector.
-std::optional<ConnectorName> parseEntry(std::string_view entry)
-{
-    constexpr std::string_view prefix = "card";
-    constexpr std::size_t longestName = 64;
-    if (!entry.starts_with(prefix)) {
-        return std::nullopt;
-    }
-    entry.remove_prefix(prefix.size());
-    unsigned card = 0;
-    auto [stop, error] = std::from_chars(entry.data(), entry.data() + entry.size(), card);
-    if (error != std::errc() || stop == entry.data() || stop == entry.data() + entry.size() || *stop != '-') {
-        return std::nullopt;
-    }
-    std::string_view name(stop + 1, entry.data() + entry.size() - (stop + 1));
-    auto allowed = [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-    };
-    if (name.empty() || name.size() > longestName || !std::all_of(name.begin(), name.end(), allowed)) {
-        return std::nullopt;
-    }
-    return ConnectorName{card, std::string(name)};
-}
 
 // Most drivers report whether a connector drives a mode; some (NVIDIA's)
 // report "disabled" for every connector. On a card where no connector is
@@ -78,7 +46,7 @@ void makeIDsUnique(std::vector<DrmConnector>& connectors)
 std::optional<DrmConnector> ConnectorScanner::readConnector(const std::filesystem::path& classFolder,
                                                             const std::string& entry) const
 {
-    std::optional<ConnectorName> parsed = parseEntry(entry);
+    std::optional<ConnectorName> parsed = parseConnectorEntry(entry);
     if (!parsed) {
         return std::nullopt;
     }

@@ -33,4 +33,15 @@ struct DrmConnector {
 
 ConnectorKind connectorKind(std::string_view connectorName);
 
+struct ConnectorName {
+    unsigned card = 0;
+    std::string name; // "eDP-1"
+};
+
+// A folder name under class/drm: "card<N>-<connector>", where the kernel
+// builds <connector> from a type name and a number ("eDP-1", "HDMI-A-2",
+// "DP-3"). Anything else there (card0, renderD128, version, …) is not a
+// connector.
+std::optional<ConnectorName> parseConnectorEntry(std::string_view entry);
+
 } // namespace lumeno::displayservices

@@ -14,10 +14,10 @@ namespace lumeno::displayservices {
 
 namespace {
 
-// An attribute hands out its whole value in one read (sysfs fills a page at
-// once), so a read that leaves the buffer short has reached the end; only a
-// full buffer asks for more. Reads at most limit + 1 bytes, so that an
-// oversized file is recognised without reading all of it.
+// Reads until the end of the file: sysfs hands out an attribute in one read,
+// but a short read is no promise of the end (a binary attribute larger than
+// a page, procfs-like files, a signal). Reads at most limit + 1 bytes, so
+// that an oversized file is recognised without reading all of it.
 std::optional<std::string> readAll(const std::filesystem::path& path, std::size_t limit)
 {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
@@ -28,6 +28,9 @@ std::optional<std::string> readAll(const std::filesystem::path& path, std::size_
     std::string content(std::min(limit + 1, firstRead), '\0');
     std::size_t filled = 0;
     while (true) {
+        if (filled == content.size()) {
+            content.resize(std::min(limit + 1, content.size() * 2));
+        }
         const ssize_t got = ::read(fd.get(), content.data() + filled, content.size() - filled);
         if (got < 0) {
             if (errno == EINTR) {
@@ -35,28 +38,15 @@ std::optional<std::string> readAll(const std::filesystem::path& path, std::size_
             }
             return std::nullopt;
         }
+        if (got == 0) {
+            content.resize(filled);
+            return content;
+        }
         filled += static_cast<std::size_t>(got);
         if (filled > limit) {
             return std::nullopt;
         }
-        if (got == 0 || filled < content.size()) {
-            content.resize(filled);
-            return content;
-        }
-        content.resize(std::min(limit + 1, content.size() * 2));
     }
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!text.empty() && isSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isSpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
 }
 
 } // namespace
@@ -142,7 +132,7 @@ std::optional<std::string> SysfsRoot::readText(const std::filesystem::path& fold
     if (!content) {
         return std::nullopt;
     }
-    return std::string(trimmed(*content));
+    return std::string(trimmedAttribute(*content));
 }
 
 std::optional<std::vector<std::uint8_t>> SysfsRoot::readBytes(const std::filesystem::path& folder,
@@ -155,19 +145,37 @@ std::optional<std::vector<std::uint8_t>> SysfsRoot::readBytes(const std::filesys
     return std::vector<std::uint8_t>(content->begin(), content->end());
 }
 
-std::optional<std::uint64_t> SysfsRoot::readNumber(const std::filesystem::path& folder, std::string_view name) const
+std::string_view SysfsRoot::trimmedAttribute(std::string_view text)
 {
-    std::optional<std::string> text = readText(folder, name);
-    if (!text || text->empty()) {
+    auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!text.empty() && isSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::optional<std::uint64_t> SysfsRoot::parseNumber(std::string_view attribute)
+{
+    const std::string_view text = trimmedAttribute(attribute);
+    if (text.empty()) {
         return std::nullopt;
     }
     std::uint64_t value = 0;
-    const char* end = text->data() + text->size();
-    auto [stop, error] = std::from_chars(text->data(), end, value);
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value);
     if (error != std::errc() || stop != end) {
         return std::nullopt;
     }
     return value;
+}
+
+std::optional<std::uint64_t> SysfsRoot::readNumber(const std::filesystem::path& folder, std::string_view name) const
+{
+    std::optional<std::string> text = readAttribute(folder, name, defaultLimit);
+    return text ? parseNumber(*text) : std::nullopt;
 }
 
 int SysfsRoot::writeText(const std::filesystem::path& folder, std::string_view name, std::string_view text) const

@@ -39,6 +39,12 @@ public:
     // Returns 0 or the errno of the failed step.
     int writeText(const std::filesystem::path& folder, std::string_view name, std::string_view text) const;
 
+    // An attribute's text without the white space around it (the kernel
+    // ends most values with a line break).
+    static std::string_view trimmedAttribute(std::string_view text);
+    // A plain decimal number, white space around it allowed, nothing else.
+    static std::optional<std::uint64_t> parseNumber(std::string_view attribute);
+
     // A name that can stand for exactly one entry of a folder.
     static bool isSingleComponent(std::string_view name);
 

@@ -6,6 +6,9 @@
 
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 using lumeno::displayservices::SysfsRoot;
@@ -66,6 +69,21 @@ TEST(SysfsRoot, RefusesFilesLargerThanTheLimit)
     SysfsRoot root(sysfs.root());
     EXPECT_EQ(root.readText(folder, "big"), std::nullopt);
     EXPECT_EQ(root.readText(folder, "exact")->size(), SysfsRoot::defaultLimit);
+}
+
+TEST(SysfsRoot, AShortReadIsNotTheEndOfTheFile)
+{
+    // procfs hands out whole lines and leaves a read short where the next
+    // line does not fit, long before the end: the mappings of this process
+    // take several reads, and the stack comes near the end.
+    std::ifstream whole("/proc/self/maps");
+    const std::string expected{std::istreambuf_iterator<char>(whole), {}};
+    ASSERT_GT(expected.size(), 8192u) << "too few mappings to need several reads";
+    SysfsRoot proc("/proc/self");
+    const std::optional<std::string> maps = proc.readText(proc.path(), "maps", 1 << 20);
+    ASSERT_TRUE(maps);
+    EXPECT_NE(maps->find("[stack]"), std::string::npos);
+    EXPECT_GT(maps->size(), 8192u);
 }
 
 TEST(SysfsRoot, NumbersArePlainDecimalsOnly)
