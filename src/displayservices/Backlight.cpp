@@ -47,8 +47,8 @@ BrightnessStatus Backlight::setBrightness(float value)
     // Only a refusal on permission goes to logind; a driver that rejects the
     // value would reject it there too.
     if (error == EACCES || error == EPERM || error == EROFS) {
-        return logind.setBrightness("backlight", backlight.name, raw) == 0 ? BrightnessStatus::success
-                                                                           : BrightnessStatus::writeFailed;
+        lastLogindFailure = logind.setBrightness("backlight", backlight.name, raw);
+        return lastLogindFailure ? BrightnessStatus::writeFailed : BrightnessStatus::success;
     }
     return BrightnessStatus::writeFailed;
 }

@@ -6,6 +6,7 @@
 #include "displayservices/SysfsRoot.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace lumeno::displayservices {
 
@@ -22,11 +23,15 @@ public:
     // Rounds to the nearest raw step. Writes the sysfs file when the process
     // may; otherwise asks logind to.
     BrightnessStatus setBrightness(float value);
+    // Why logind refused the last write it was asked for; absent once one
+    // succeeds.
+    const std::optional<LogindFailure>& logindFailure() const { return lastLogindFailure; }
 
 private:
     const SysfsRoot& root;
     BacklightDevice backlight;
     LogindBrightness& logind;
+    std::optional<LogindFailure> lastLogindFailure;
 };
 
 } // namespace lumeno::displayservices

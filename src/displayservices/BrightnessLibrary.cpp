@@ -35,8 +35,8 @@ BrightnessStatus statusFor(DdcProblem problem)
 
 } // namespace
 
-BrightnessLibrary::BrightnessLibrary(const DisplaySettings& settings)
-    : root(settings.sysfsRoot), ddcutil(settings.ddcLibrary)
+BrightnessLibrary::BrightnessLibrary(const DisplaySettings& settings, ProblemLog log)
+    : root(settings.sysfsRoot), log(std::move(log)), ddcutil(settings.ddcLibrary)
 {
 }
 
@@ -87,11 +87,11 @@ void BrightnessLibrary::releaseStoppedMonitors()
     std::erase_if(retiredMonitors, [](const std::unique_ptr<DdcMonitor>& monitor) { return monitor->hasStopped(); });
 }
 
-void BrightnessLibrary::rescan()
+std::optional<std::vector<DrmConnector>> BrightnessLibrary::rescan()
 {
     std::optional<std::vector<DrmConnector>> active = ConnectorScanner(root).activeConnectors();
     if (!active) {
-        return; // keep what is known; the per-call checks still catch a vanished display
+        return active; // keep what is known; the per-call checks still catch a vanished display
     }
     for (auto it = displays.begin(); it != displays.end();) {
         auto same = std::find_if(active->begin(), active->end(),
@@ -104,12 +104,12 @@ void BrightnessLibrary::rescan()
             ++it;
         }
     }
-    for (DrmConnector& connector : *active) {
+    for (const DrmConnector& connector : *active) {
         if (!displays.contains(connector.id)) {
-            const platform::DisplayID id = connector.id;
-            displays.emplace(id, makeDisplay(std::move(connector)));
+            displays.emplace(connector.id, makeDisplay(connector));
         }
     }
+    return active;
 }
 
 bool BrightnessLibrary::isStillAttached(const Display& display, Purpose purpose) const
@@ -181,7 +181,9 @@ BrightnessStatus BrightnessLibrary::setBrightness(platform::DisplayID id, float 
         return BrightnessStatus::unknownDisplay;
     }
     if (display->backlight) {
-        return display->backlight->setBrightness(value);
+        const BrightnessStatus status = display->backlight->setBrightness(value);
+        report(*display->backlight);
+        return status;
     }
     if (display->monitor) {
         return monitorStatus(display->monitor->setBrightness(value));
@@ -189,11 +191,23 @@ BrightnessStatus BrightnessLibrary::setBrightness(platform::DisplayID id, float 
     return BrightnessStatus::noControl;
 }
 
-void BrightnessLibrary::refresh()
+void BrightnessLibrary::report(const Backlight& backlight)
+{
+    const std::optional<LogindFailure>& failure = backlight.logindFailure();
+    if (failure == lastReported) {
+        return;
+    }
+    lastReported = failure;
+    if (failure && log) {
+        log("logind did not set backlight " + backlight.device().name + ": " + failure->describe());
+    }
+}
+
+std::optional<std::vector<DrmConnector>> BrightnessLibrary::refresh()
 {
     std::lock_guard lock(mutex);
     releaseStoppedMonitors();
-    rescan();
+    return rescan();
 }
 
 bool BrightnessLibrary::waitUntilSettled(std::chrono::steady_clock::time_point deadline)
@@ -217,6 +231,7 @@ std::optional<DisplayInspection> BrightnessLibrary::inspect(platform::DisplayID 
     if (display->backlight) {
         inspection.kind = ControlKind::backlight;
         inspection.backlight = display->backlight->device().name;
+        inspection.logindFailure = display->backlight->logindFailure();
     } else if (display->monitor) {
         inspection.kind = ControlKind::ddc;
     }

@@ -10,6 +10,8 @@
 #include "displayservices/SysfsRoot.h"
 
 #include <chrono>
+#include <functional>
+#include <string>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -29,14 +31,20 @@ struct DisplayInspection {
     DdcProblem ddcProblem = DdcProblem::none;
     BrightnessStatus status = BrightnessStatus::noControl;
     std::optional<float> brightness;
+    // Why logind refused the last write to the backlight, if it did.
+    std::optional<LogindFailure> logindFailure;
 };
+
+// Where the library reports a fault that its status codes cannot explain
+// (the program's log); one line each.
+using ProblemLog = std::function<void(const std::string& line)>;
 
 // What stands behind the library's two C functions: the displays by id,
 // each with its backlight or its DDC/CI monitor. Safe to call from any
 // thread; calls are served one at a time.
 class BrightnessLibrary {
 public:
-    explicit BrightnessLibrary(const DisplaySettings& settings);
+    explicit BrightnessLibrary(const DisplaySettings& settings, ProblemLog log = {});
     ~BrightnessLibrary();
     BrightnessLibrary(const BrightnessLibrary&) = delete;
     BrightnessLibrary& operator=(const BrightnessLibrary&) = delete;
@@ -44,9 +52,10 @@ public:
     BrightnessStatus brightness(platform::DisplayID id, float& value);
     BrightnessStatus setBrightness(platform::DisplayID id, float value);
 
-    // For lumeno-displays: rescans now, waits (bounded) for the monitors'
+    // For lumeno-displays: rescans now (returning the active connectors, or
+    // nothing when they cannot be read), waits (bounded) for the monitors'
     // probes and writes, and describes one display.
-    void refresh();
+    std::optional<std::vector<DrmConnector>> refresh();
     bool waitUntilSettled(std::chrono::steady_clock::time_point deadline);
     std::optional<DisplayInspection> inspect(platform::DisplayID id);
 
@@ -62,7 +71,8 @@ private:
 
     // The display with this id, rescanning when it is not known (yet).
     Display* find(platform::DisplayID id, Purpose purpose);
-    void rescan();
+    std::optional<std::vector<DrmConnector>> rescan();
+    void report(const Backlight& backlight);
     Display makeDisplay(DrmConnector connector);
     bool isStillAttached(const Display& display, Purpose purpose) const;
     void retire(Display& display);
@@ -71,7 +81,9 @@ private:
     BrightnessStatus monitorStatus(DdcProblem problem);
 
     const SysfsRoot root;
+    const ProblemLog log;
     LogindBrightness logind;
+    std::optional<LogindFailure> lastReported; // so that a refusal repeated on every key press is logged once
     DdcutilLoader ddcutil; // outlives every monitor
     std::mutex mutex;
     // Monitors whose display went away; their workers may still be finishing

@@ -3,19 +3,31 @@
 // exports.map).
 
 #include "displayservices/BrightnessLibrary.h"
+#include "displayservices/Permanent.h"
 
 #include <cstdint>
+#include <cstdio>
 
 namespace {
 
 using lumeno::displayservices::BrightnessLibrary;
 using lumeno::displayservices::BrightnessStatus;
 using lumeno::displayservices::DisplaySettings;
+using lumeno::displayservices::Permanent;
+
+void logToStandardError(const std::string& line)
+{
+    std::fprintf(stderr, "lumeno-displayservices: %s\n", line.c_str());
+}
 
 // The one instance of the library, made when it is loaded; its settings are
-// read then and never again. Destroyed on unload, which stops the monitors'
-// workers before the code they run goes away.
-BrightnessLibrary library(DisplaySettings::fromEnvironment());
+// read then and never again. It is never destroyed and the library is never
+// unmapped (linked with -z nodelete): at exit a caller's thread may still be
+// inside it, and its monitors' workers may be in the middle of a DDC/CI
+// exchange that a destructor would have to wait out, at an unload even under
+// the dynamic loader's lock. The kernel closes what they hold.
+Permanent<BrightnessLibrary> instance(DisplaySettings::fromEnvironment(), logToStandardError);
+BrightnessLibrary& library = instance.get();
 
 } // namespace
 

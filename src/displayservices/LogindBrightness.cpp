@@ -1,53 +1,80 @@
 #include "displayservices/LogindBrightness.h"
 
-#include <systemd/sd-bus.h>
-
 #include <chrono>
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 namespace lumeno::displayservices {
 
-void LogindBrightness::BusUnref::operator()(sd_bus* bus) const
+namespace {
+
+LogindFailure failure(int code, std::string errorName = {}, std::string message = {})
 {
-    sd_bus_flush_close_unref(bus);
+    if (message.empty()) {
+        message = std::strerror(-code);
+    }
+    return LogindFailure{code, std::move(errorName), std::move(message)};
 }
 
-LogindBrightness::LogindBrightness() = default;
+} // namespace
+
+std::string LogindFailure::describe() const
+{
+    return errorName.empty() ? message : errorName + ": " + message;
+}
+
+void LogindBrightness::BusUnref::operator()(sd_bus* bus) const
+{
+    library->flushCloseUnref(bus);
+}
+
+LogindBrightness::LogindBrightness(std::string libsystemdPath) : loader(std::move(libsystemdPath)) {}
 LogindBrightness::~LogindBrightness() = default;
 
-int LogindBrightness::connect()
+std::optional<LogindFailure> LogindBrightness::connect()
 {
     if (bus) {
-        return 0;
+        return std::nullopt;
+    }
+    const SdBusLibrary* library = loader.library();
+    if (!library) {
+        return failure(-ENOENT, {}, "cannot load libsystemd");
     }
     // logind answers within milliseconds; a bus that does not must not hold
     // the caller (the brightness queue) for the library's default 25 s.
     constexpr std::chrono::microseconds callTimeout = std::chrono::milliseconds(500);
     sd_bus* opened = nullptr;
-    if (int error = sd_bus_open_system(&opened); error < 0) {
-        return error;
+    if (int error = library->openSystem(&opened); error < 0) {
+        return failure(error, {}, std::string("cannot reach the system bus: ") + std::strerror(-error));
     }
-    bus.reset(opened);
-    sd_bus_set_method_call_timeout(bus.get(), static_cast<std::uint64_t>(callTimeout.count()));
-    return 0;
+    bus = std::unique_ptr<sd_bus, BusUnref>(opened, BusUnref{library});
+    library->setMethodCallTimeout(bus.get(), static_cast<std::uint64_t>(callTimeout.count()));
+    return std::nullopt;
 }
 
-int LogindBrightness::setBrightness(std::string_view subsystem, std::string_view device, std::uint32_t value)
+std::optional<LogindFailure> LogindBrightness::setBrightness(std::string_view subsystem, std::string_view device,
+                                                             std::uint32_t value)
 {
-    if (int error = connect(); error < 0) {
-        return error;
+    if (std::optional<LogindFailure> notConnected = connect()) {
+        return notConnected;
     }
+    const SdBusLibrary& library = *bus.get_deleter().library;
     const std::string subsystemText(subsystem);
     const std::string deviceText(device);
     sd_bus_error error = SD_BUS_ERROR_NULL;
-    const int result = sd_bus_call_method(bus.get(), "org.freedesktop.login1", "/org/freedesktop/login1/session/auto",
+    const int result = library.callMethod(bus.get(), "org.freedesktop.login1", "/org/freedesktop/login1/session/auto",
                                           "org.freedesktop.login1.Session", "SetBrightness", &error, nullptr, "ssu",
                                           subsystemText.c_str(), deviceText.c_str(), value);
-    sd_bus_error_free(&error);
-    if (result < 0 && !sd_bus_is_open(bus.get())) {
+    std::optional<LogindFailure> outcome;
+    if (result < 0) {
+        outcome = failure(result, error.name ? error.name : "", error.message ? error.message : "");
+    }
+    library.freeError(&error);
+    if (result < 0 && !library.isOpen(bus.get())) {
         bus.reset(); // reconnect on the next write, e.g. after a bus restart
     }
-    return result < 0 ? result : 0;
+    return outcome;
 }
 
 } // namespace lumeno::displayservices

@@ -17,8 +17,11 @@
 #include <cstdlib>
 #include <thread>
 
+#include <unistd.h>
+
 namespace {
 
+namespace fs = std::filesystem;
 using lumeno::DisplayServices;
 using lumeno::testing::ConnectorSetup;
 using lumeno::testing::SysfsFixture;
@@ -41,13 +44,43 @@ bool eventually(Condition condition)
     return true;
 }
 
-bool isLoaded(const char* path)
+bool isLoaded(const std::string& path)
 {
-    void* handle = ::dlopen(path, RTLD_LAZY | RTLD_NOLOAD);
+    void* handle = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD);
     if (handle) {
         ::dlclose(handle);
     }
     return handle != nullptr;
+}
+
+// The library is never unloaded and reads its settings once, so every load
+// of a test gets a copy of its own, which the loader takes for another
+// library: a fresh instance with the environment of the moment.
+class LibraryCopies {
+public:
+    LibraryCopies() : folder(fs::temp_directory_path() / ("lumeno-displayservices-" + std::to_string(::getpid()))) {}
+    ~LibraryCopies()
+    {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+    std::string fresh()
+    {
+        fs::create_directories(folder);
+        const fs::path copy = folder / ("liblumeno-displayservices-" + std::to_string(++made) + ".so");
+        fs::copy_file(LUMENO_DISPLAYSERVICES_LIBRARY, copy);
+        return copy.string();
+    }
+
+private:
+    fs::path folder;
+    int made = 0;
+};
+
+LibraryCopies& libraryCopies()
+{
+    static LibraryCopies copies; // one folder for the whole test program
+    return copies;
 }
 
 class DisplayServicesLoadingTest : public ::testing::Test {
@@ -55,16 +88,16 @@ protected:
     void SetUp() override { fake_ddc_reset(); }
     void TearDown() override
     {
-        // Unloading waits for the monitors' workers; one left held by a
-        // test that stopped at a failed assertion must not turn the failure
-        // into a hang.
+        // A held stand-in exchange waits for the test without a time limit;
+        // one left held by a test that stopped at a failed assertion must
+        // not keep a worker stuck for the rest of the run.
         fake_ddc_hold_detection(0);
         fake_ddc_hold_writes(0);
         service.reset();
-        // Unloading stops the monitors' workers and lets the next load read
-        // its settings afresh.
-        EXPECT_FALSE(isLoaded(LUMENO_DISPLAYSERVICES_LIBRARY));
-        EXPECT_EQ(fake_ddc_open_handles(), 0);
+        // Letting go closes the program's handle, but the library stays.
+        if (!path.empty()) {
+            EXPECT_TRUE(isLoaded(path));
+        }
         ::unsetenv("LUMENO_SYSFS_ROOT");
         ::unsetenv("LUMENO_DDC_LIBRARY");
         fake_ddc_reset();
@@ -74,7 +107,8 @@ protected:
     {
         ::setenv("LUMENO_SYSFS_ROOT", sysfs.root().c_str(), 1);
         ::setenv("LUMENO_DDC_LIBRARY", ddcLibrary, 1);
-        service = DisplayServices::create(libraries, LUMENO_DISPLAYSERVICES_LIBRARY);
+        path = libraryCopies().fresh();
+        service = DisplayServices::create(libraries, path);
         ASSERT_TRUE(service);
     }
     lumeno::platform::DisplayID idOf(const std::string& directoryName)
@@ -92,13 +126,14 @@ protected:
 
     SysfsFixture sysfs;
     lumeno::platform::PosixDynamicLibraries libraries;
+    std::string path;
     std::shared_ptr<DisplayServices> service;
 };
 
 TEST_F(DisplayServicesLoadingTest, ExportsExactlyTheTwoBrightnessFunctions)
 {
     load();
-    void* handle = ::dlopen(LUMENO_DISPLAYSERVICES_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(handle, nullptr);
     EXPECT_NE(::dlsym(handle, "DisplayServicesGetBrightness"), nullptr);
     EXPECT_NE(::dlsym(handle, "DisplayServicesSetBrightness"), nullptr);
@@ -122,7 +157,7 @@ TEST_F(DisplayServicesLoadingTest, TheCFunctionsRefuseBadArgumentsThemselves)
 {
     lumeno::testing::Laptop laptop = lumeno::testing::makeLaptop(sysfs);
     load();
-    void* handle = ::dlopen(LUMENO_DISPLAYSERVICES_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(handle, nullptr);
     auto get = reinterpret_cast<DisplayServices::GetBrightness>(::dlsym(handle, "DisplayServicesGetBrightness"));
     auto set = reinterpret_cast<DisplayServices::SetBrightness>(::dlsym(handle, "DisplayServicesSetBrightness"));
@@ -182,6 +217,38 @@ TEST_F(DisplayServicesLoadingTest, WithoutLibddcutilBacklightsStillWork)
     load("/nonexistent/libddcutil.so.4");
     EXPECT_EQ(service->brightness(95), 0.4f);
     EXPECT_FALSE(service->brightness(idOf("card0-DP-1")));
+}
+
+// The process ends while a monitor's worker is in the middle of an exchange
+// and another thread is inside the library: neither is waited for, and
+// nothing is torn down under them.
+TEST_F(DisplayServicesLoadingTest, TheProcessExitsAtOnceWhileTheLibraryIsBusy)
+{
+    // The child needs the library's threads, which a plain fork leaves out.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    lumeno::testing::Desktop desktop = lumeno::testing::makeDesktop(sysfs);
+    fake_ddc_add_monitor(5, desktop.leftEdid.data(), 40, 100);
+    load();
+    const auto left = idOf("card0-DP-1");
+    ASSERT_TRUE(eventually([&] { return service->brightness(left).has_value(); }));
+    EXPECT_EXIT(
+        {
+            // A hang is the fault: the alarm turns it into a failure.
+            ::alarm(20);
+            fake_ddc_hold_writes(1);
+            service->setBrightness(left, 0.1f);
+            if (!fake_ddc_wait_for_held_write(5, 10000)) {
+                std::_Exit(3);
+            }
+            std::thread caller([service = service, left] {
+                while (true) {
+                    service->brightness(left);
+                }
+            });
+            caller.detach();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

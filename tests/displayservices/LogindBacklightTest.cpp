@@ -51,13 +51,15 @@ protected:
     }
     BrightnessLibrary& load()
     {
-        library = std::make_unique<BrightnessLibrary>(DisplaySettings{sysfs.root(), "/nonexistent/libddcutil.so.4"});
+        library = std::make_unique<BrightnessLibrary>(DisplaySettings{sysfs.root(), "/nonexistent/libddcutil.so.4"},
+                                                      [this](const std::string& line) { logged.push_back(line); });
         return *library;
     }
 
     SysfsFixture sysfs;
     lumeno::testing::Laptop laptop;
     std::unique_ptr<BrightnessLibrary> library;
+    std::vector<std::string> logged;
 };
 
 TEST_F(LogindBacklightTest, AWriteTheFileRefusesGoesToLogindWithTheRawValue)
@@ -77,7 +79,14 @@ TEST_F(LogindBacklightTest, WhenLogindRefusesTheWriteFails)
     ASSERT_TRUE(bus.running());
     ASSERT_TRUE(bus.startLogind(true));
     EXPECT_EQ(load().setBrightness(95, 0.5f), BrightnessStatus::writeFailed);
-    EXPECT_EQ(bus.logindCalls(), "backlight intel_backlight 500\n");
+    EXPECT_EQ(library->setBrightness(95, 0.6f), BrightnessStatus::writeFailed);
+    EXPECT_EQ(bus.logindCalls(), "backlight intel_backlight 500\nbacklight intel_backlight 600\n");
+    // What logind said reaches the log once, and lumeno-displays' description.
+    const std::string said = "org.freedesktop.DBus.Error.AccessDenied: Not in the active session";
+    EXPECT_EQ(logged, std::vector<std::string>{"logind did not set backlight intel_backlight: " + said});
+    const auto inspection = library->inspect(95);
+    ASSERT_TRUE(inspection && inspection->logindFailure);
+    EXPECT_EQ(inspection->logindFailure->describe(), said);
 }
 
 TEST_F(LogindBacklightTest, WithoutLogindOnTheBusTheWriteFails)
@@ -85,6 +94,8 @@ TEST_F(LogindBacklightTest, WithoutLogindOnTheBusTheWriteFails)
     PrivateSystemBus bus(sysfs.root());
     ASSERT_TRUE(bus.running());
     EXPECT_EQ(load().setBrightness(95, 0.5f), BrightnessStatus::writeFailed);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("org.freedesktop.DBus.Error.ServiceUnknown"), std::string::npos) << logged[0];
     float value = 0.0f;
     EXPECT_EQ(library->brightness(95, value), BrightnessStatus::success); // reading needs no one
 }

@@ -8,7 +8,6 @@
 // could not, 2 when no display was found, 64 on wrong usage.
 
 #include "displayservices/BrightnessLibrary.h"
-#include "displayservices/ConnectorScanner.h"
 #include "displayservices/MainDisplay.h"
 
 #include <algorithm>
@@ -120,7 +119,11 @@ std::string explainProblem(const DisplayInspection& display, const DisplaySettin
     case BrightnessStatus::unreadable:
         return "backlight " + display.backlight + " gives no usable value";
     case BrightnessStatus::writeFailed:
-        return "backlight " + display.backlight + " refused the value (and so did logind)";
+        if (display.logindFailure) {
+            return "backlight " + display.backlight + " refused the value, and so did logind (" +
+                   display.logindFailure->describe() + ")";
+        }
+        return "backlight " + display.backlight + " refused the value";
     case BrightnessStatus::unknownDisplay:
         return "display went away";
     default:
@@ -172,9 +175,11 @@ int run(const std::vector<std::string>& arguments)
     }
 
     const DisplaySettings settings = DisplaySettings::fromEnvironment();
-    const SysfsRoot root(settings.sysfsRoot);
-    const std::filesystem::path drmFolder = root.path() / "class" / "drm";
-    std::optional<std::vector<DrmConnector>> active = ConnectorScanner(root).activeConnectors();
+    // The library's own scan is the only one: it is most of the work of a
+    // quick `set`.
+    BrightnessLibrary library(settings);
+    const std::filesystem::path drmFolder = SysfsRoot(settings.sysfsRoot).path() / "class" / "drm";
+    const std::optional<std::vector<DrmConnector>> active = library.refresh();
     if (!active) {
         std::cout << "Cannot read " << drmFolder.string() << ".\n";
         return exitSomeFailed;
@@ -189,8 +194,6 @@ int run(const std::vector<std::string>& arguments)
         return exitNoDisplays;
     }
 
-    BrightnessLibrary library(settings);
-    library.refresh();
     library.waitUntilSettled(std::chrono::steady_clock::now() + settleTimeout);
     std::map<lumeno::platform::DisplayID, BrightnessStatus> written;
     if (target) {

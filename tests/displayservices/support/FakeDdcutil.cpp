@@ -2,6 +2,8 @@
 // the signatures), so that the display-services library's real loading and
 // calling path runs against monitors the tests define.
 
+#include "displayservices/Permanent.h"
+
 #include "FakeDdcutilControl.h"
 
 #include <ddcutil_c_api.h>
@@ -92,9 +94,12 @@ void addMonitorsFromEnvironment(World& world)
 
 World& world()
 {
-    static World instance;
-    [[maybe_unused]] static const bool populated = (addMonitorsFromEnvironment(instance), true);
-    return instance;
+    // Never destroyed, like a real device library's state: at exit a caller
+    // may still wait inside a held exchange, and destroying the condition
+    // variable under it would wait for that caller for ever.
+    static lumeno::displayservices::Permanent<World> instance;
+    [[maybe_unused]] static const bool populated = (addMonitorsFromEnvironment(instance.get()), true);
+    return instance.get();
 }
 
 thread_local bool outputSilenced = false;
