@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/Logging.h"
+
+#include <QDBusConnection>
+#include <QObject>
+
+#include <functional>
+
+namespace lumeno::platform {
+
+// The screens coming back from the screen saver or lock screen, from
+// org.freedesktop.ScreenSaver's ActiveChanged on the session bus. Monitors
+// may have been powered down meanwhile and forgotten their brightness.
+class ScreenSaverWatcher final : public QObject {
+    Q_OBJECT
+
+public:
+    ScreenSaverWatcher(QDBusConnection sessionBus, Logger logger);
+
+    std::function<void()> onScreensDidWake = [] {};
+
+private slots:
+    void activeChanged(bool active);
+
+private:
+    void checkPresence();
+
+    QDBusConnection bus;
+    Logger logger;
+};
+
+} // namespace lumeno::platform

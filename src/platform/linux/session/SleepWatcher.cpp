@@ -1,0 +1,45 @@
+#include "platform/linux/session/SleepWatcher.h"
+
+#include "platform/linux/session/LogindNames.h"
+
+namespace lumeno::platform {
+
+SleepWatcher::SleepWatcher(QDBusConnection systemBus, Logger logger)
+    : bus(std::move(systemBus)), logger(logger), delayLock(bus, logger),
+      logindWatcher(QString::fromUtf8(logind::service), bus, QDBusServiceWatcher::WatchForRegistration)
+{
+    if (!bus.isConnected()) {
+        this->logger.error("No system bus: sleep and wake go unnoticed, so displays are synchronized only on other "
+                           "changes.");
+        return;
+    }
+    const bool subscribed = bus.connect(QString::fromUtf8(logind::service), QString::fromUtf8(logind::managerPath),
+                                        QString::fromUtf8(logind::managerInterface),
+                                        QStringLiteral("PrepareForSleep"), this, SLOT(prepareForSleep(bool)));
+    if (!subscribed) {
+        this->logger.error("Could not listen to logind's sleep announcements; sleep and wake go unnoticed.");
+        return;
+    }
+    // A logind that starts (or restarts) after Lumeno forgot any lock of ours.
+    connect(&logindWatcher, &QDBusServiceWatcher::serviceRegistered, this, [this] {
+        if (!asleep) {
+            delayLock.take();
+        }
+    });
+    delayLock.take();
+}
+
+void SleepWatcher::prepareForSleep(bool start)
+{
+    if (start) {
+        asleep = true;
+        onWillSleep();
+        delayLock.release();
+    } else {
+        asleep = false;
+        delayLock.take();
+        onDidWake();
+    }
+}
+
+} // namespace lumeno::platform
