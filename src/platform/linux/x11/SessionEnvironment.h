@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace lumeno::platform {
+
+// What the login session says about itself through the environment: which
+// display server it runs on and which desktop it is. Read once by the entry
+// point; tests build their own.
+struct SessionEnvironment {
+    std::optional<std::string> display;           // DISPLAY
+    std::optional<std::string> waylandDisplay;    // WAYLAND_DISPLAY
+    std::optional<std::string> sessionType;       // XDG_SESSION_TYPE
+    std::optional<std::string> currentDesktop;    // XDG_CURRENT_DESKTOP
+
+    static SessionEnvironment fromProcess();
+
+    // A Wayland session, even where an X server (Xwayland) also answers:
+    // there a grab on X sees only the keys typed into X windows.
+    bool isWayland() const;
+};
+
+} // namespace lumeno::platform

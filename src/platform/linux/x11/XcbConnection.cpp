@@ -1,0 +1,39 @@
+#include "platform/linux/x11/XcbConnection.h"
+
+#include <xcb/xcb.h>
+
+namespace lumeno::platform {
+
+void XcbConnection::Disconnect::operator()(xcb_connection_t* connection) const
+{
+    xcb_disconnect(connection);
+}
+
+std::optional<XcbConnection> XcbConnection::open(const std::optional<std::string>& displayName)
+{
+    int screenNumber = 0;
+    xcb_connection_t* connection = xcb_connect(displayName ? displayName->c_str() : nullptr, &screenNumber);
+    // xcb hands out an error object even when it fails, and it must be freed.
+    XcbConnection opened(connection, screenNumber);
+    if (!connection || xcb_connection_has_error(connection) != 0) {
+        return std::nullopt;
+    }
+    return opened;
+}
+
+int XcbConnection::fileDescriptor() const
+{
+    return xcb_get_file_descriptor(connection.get());
+}
+
+bool XcbConnection::hasError() const
+{
+    return xcb_connection_has_error(connection.get()) != 0;
+}
+
+bool XcbConnection::flush() const
+{
+    return xcb_flush(connection.get()) > 0;
+}
+
+} // namespace lumeno::platform
