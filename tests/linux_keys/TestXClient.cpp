@@ -115,8 +115,8 @@ bool TestXClient::grabKey(std::uint8_t keyCode, std::uint16_t modifiers)
 
 void TestXClient::ungrabKey(std::uint8_t keyCode, std::uint16_t modifiers)
 {
-    xcb_ungrab_key(connection, keyCode, root, modifiers);
-    xcb_flush(connection);
+    // Waited for: the tap's next grab must find the key free.
+    std::free(xcb_request_check(connection, xcb_ungrab_key_checked(connection, keyCode, root, modifiers)));
 }
 
 bool TestXClient::keyIsGrabbedElsewhere(std::uint8_t keyCode, std::uint16_t modifiers)

@@ -107,6 +107,13 @@ protected:
         return waitUntil([&] { return releases() > before; });
     }
 
+    // The tap reads its own connection: what the server sent it after the
+    // last frozen press may still be on the way when the window has its keys.
+    bool heard(std::size_t calls)
+    {
+        return waitUntil([this, calls] { return listener.calls.size() >= calls; });
+    }
+
     bool windowGot(std::uint8_t keyCode) { return user.windowReceived({keyCode, true}) || user.windowReceived({keyCode, false}); }
 
     XvfbServer server;
@@ -130,6 +137,7 @@ TEST_P(AnsweredPress, GoesToTheFocusedWindowOnlyWhenPassed)
     ASSERT_TRUE(startTap());
 
     user.tap(upKey);
+    ASSERT_TRUE(heard(2));
     ASSERT_TRUE(settle());
 
     // A passed press is replayed, and its release goes to the window and not
@@ -155,6 +163,7 @@ TEST_F(X11EventTapsTest, AHeldKeyRepeatsAndEndsWithOneRelease)
     // The server's own auto-repeat, after its usual delay.
     ASSERT_TRUE(waitUntil([&] { return std::count(listener.calls.begin(), listener.calls.end(), press) >= 3; }));
     user.release(downKey);
+    ASSERT_TRUE(waitUntil([&] { return listener.calls.back() == release; }));
     ASSERT_TRUE(settle());
 
     // Presses only, then the one release: no release between the repeats.
@@ -184,6 +193,7 @@ TEST_P(LockedPress, IsStillTaken)
     ASSERT_NE(user.modifierState(), 0) << "the lock keys did not lock";
 
     user.tap(upKey);
+    ASSERT_TRUE(heard(2));
     ASSERT_TRUE(settle());
 
     EXPECT_EQ(listener.calls, (std::vector<Listener::Call>{{EventType::keyDown, upKeyCode}, {EventType::keyUp, upKeyCode}}));
@@ -236,6 +246,7 @@ TEST_F(X11EventTapsTest, AMappingChangeMovesTheGrabToTheNewKey)
     EXPECT_FALSE(user.keyIsGrabbedElsewhere(upKey, 0));
 
     user.tap(movedUpKey);
+    ASSERT_TRUE(heard(2));
     ASSERT_TRUE(settle());
     EXPECT_EQ(listener.calls, (std::vector<Listener::Call>{{EventType::keyDown, upKeyCode}, {EventType::keyUp, upKeyCode}}));
     EXPECT_FALSE(windowGot(movedUpKey));

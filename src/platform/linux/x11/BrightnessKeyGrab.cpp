@@ -50,7 +50,6 @@ BrightnessKeyGrab::Result BrightnessKeyGrab::acquire(xcb_connection_t* connectio
     if (taken || refused || xcb_connection_has_error(connection) != 0) {
         // Releases only what this client grabbed; the other client's grab stays.
         ungrab(connection, rootWindow, keys);
-        xcb_flush(connection);
         return taken ? KeyGrabFailure::taken : KeyGrabFailure::serverError;
     }
     return BrightnessKeyGrab(connection, rootWindow, std::move(keys));
@@ -60,7 +59,6 @@ BrightnessKeyGrab::~BrightnessKeyGrab()
 {
     if (connection && xcb_connection_has_error(connection) == 0) {
         ungrab(connection, rootWindow, keyMap);
-        xcb_flush(connection);
     }
 }
 
@@ -83,10 +81,17 @@ BrightnessKeyGrab& BrightnessKeyGrab::operator=(BrightnessKeyGrab&& other) noexc
 
 void BrightnessKeyGrab::ungrab(xcb_connection_t* connection, std::uint32_t rootWindow, const BrightnessKeyMap& keys)
 {
+    std::vector<xcb_void_cookie_t> cookies;
     for (const std::uint8_t keyCode : keys.allKeyCodes()) {
         for (const std::uint16_t modifiers : keys.lockModifierCombinations()) {
-            xcb_ungrab_key(connection, keyCode, rootWindow, modifiers);
+            cookies.push_back(xcb_ungrab_key_checked(connection, keyCode, rootWindow, modifiers));
         }
+    }
+    // Waited for, so that the keys are free once this returns: whoever
+    // grabs them next (the desktop, a new tap of ours) must not be refused
+    // by a release still on its way.
+    for (const xcb_void_cookie_t cookie : cookies) {
+        std::free(xcb_request_check(connection, cookie));
     }
 }
 
