@@ -1,3 +1,4 @@
+#include "platform/Bundle.h"
 #include "platform/linux/texts/CatalogLocalization.h"
 
 #include "TextsTestSupport.h"
@@ -162,10 +163,42 @@ TEST_F(CatalogLocalizationTest, EveryDesktopVariantHasAGeneralTextBesideIt)
 
 TEST_F(CatalogLocalizationTest, MissingCatalogsLeaveTheEnglishKeysAndOneLine)
 {
-    const CatalogLocalization localization = catalogs("/nonexistent/translations", "en_US", {"GNOME"});
+    const CatalogLocalization localization = catalogs("/nonexistent/translations", "de_DE", {"GNOME"});
     EXPECT_EQ(localization.localized("Show in Finder"), "Show in Finder");
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find("/nonexistent/translations/lumeno_en.qm"), std::string::npos) << log.lines[0];
+}
+
+// A bundle whose resources lie in one folder, or nowhere.
+class FolderBundle final : public Bundle {
+public:
+    explicit FolderBundle(std::optional<fs::path> resources) : resources(std::move(resources)) {}
+    std::string identifier() const override { return "org.lumeno.Lumeno"; }
+    std::string location() const override { return "/usr/bin/lumeno"; }
+    std::optional<std::string> resourcePath(std::string_view name, std::string_view extension,
+                                            std::string_view subdirectory) const override
+    {
+        if (!resources) {
+            return std::nullopt;
+        }
+        const fs::path path = *resources / subdirectory / (std::string(name) + "." + std::string(extension));
+        return fs::exists(path) ? std::optional(path.string()) : std::nullopt;
+    }
+
+private:
+    std::optional<fs::path> resources;
+};
+
+TEST_F(CatalogLocalizationTest, TheBundleSaysWhereTheCatalogsAre)
+{
+    const std::unique_ptr<CatalogLocalization> found =
+        CatalogLocalization::forUser(FolderBundle(shippedCatalogs.parent_path()), log.logger());
+    EXPECT_NE(found->localized("Show in Finder"), "Show in Finder");
+
+    log.lines.clear();
+    const std::unique_ptr<CatalogLocalization> none = CatalogLocalization::forUser(FolderBundle(std::nullopt), log.logger());
+    EXPECT_EQ(none->localized("Show in Finder"), "Show in Finder");
+    EXPECT_EQ(log.lines.size(), 1u);
 }
 
 TEST(CatalogLocalizationDesktops, ComeFromTheEnvironmentInOrder)

@@ -25,7 +25,23 @@ std::string baseCatalog()
 CatalogLocalization::CatalogLocalization(const std::filesystem::path& folder, const QLocale& locale,
                                          std::vector<std::string> desktopNames, Logger logger)
 {
+    for (std::string& name : desktopNames) {
+        if (!name.empty()) {
+            desktops.push_back(QByteArray::fromStdString(name));
+        }
+    }
+    if (folder.empty()) {
+        logger.error("Lumeno's resources hold no translation catalogs; texts keep their built-in wording");
+        return;
+    }
     const QString basePath = toQString(folder / baseCatalog());
+
+    auto base = std::make_unique<QTranslator>();
+    const bool hasBase = base->load(basePath);
+    if (!hasBase) {
+        logger.error("Translation catalog " + basePath.toStdString()
+                     + " is missing or unreadable; texts keep their built-in wording");
+    }
 
     auto forLanguage = std::make_unique<QTranslator>();
     if (forLanguage->load(locale, QString::fromUtf8(catalogName.data(), catalogName.size()), QStringLiteral("_"),
@@ -34,23 +50,12 @@ CatalogLocalization::CatalogLocalization(const std::filesystem::path& folder, co
         if (forLanguage->filePath() != basePath) {
             catalogs.push_back(std::move(forLanguage));
         }
-    } else if (locale.language() != QLocale::English && locale.language() != QLocale::C) {
+    } else if (hasBase && locale.language() != QLocale::English && locale.language() != QLocale::C) {
         logger.log(LogLevel::info, "No translation catalog for " + locale.name().toStdString() + " in "
                                        + folder.string() + "; texts stay in English");
     }
-
-    auto base = std::make_unique<QTranslator>();
-    if (base->load(basePath)) {
+    if (hasBase) {
         catalogs.push_back(std::move(base));
-    } else {
-        logger.error("Translation catalog " + basePath.toStdString()
-                     + " is missing or unreadable; texts keep their built-in wording");
-    }
-
-    for (std::string& name : desktopNames) {
-        if (!name.empty()) {
-            desktops.push_back(QByteArray::fromStdString(name));
-        }
     }
 }
 
@@ -58,10 +63,9 @@ std::unique_ptr<CatalogLocalization> CatalogLocalization::forUser(const Bundle& 
 {
     const std::optional<std::string> base =
         bundle.resourcePath(std::filesystem::path(baseCatalog()).stem().string(), "qm", "translations");
-    // Without the base catalog the folder is still where any other one
-    // would be, and the constructor reports what is missing.
-    const std::filesystem::path folder =
-        base ? std::filesystem::path(*base).parent_path() : std::filesystem::path(bundle.location()) / "translations";
+    // Other catalogs lie beside the base one; without it there is no folder
+    // to look in, which the constructor reports.
+    const std::filesystem::path folder = base ? std::filesystem::path(*base).parent_path() : std::filesystem::path();
     return std::make_unique<CatalogLocalization>(folder, QLocale::system(), currentDesktops(), std::move(logger));
 }
 

@@ -34,6 +34,7 @@ public:
     static constexpr std::string_view catalogName = "lumeno"; // lumeno_de.qm …
     static constexpr std::string_view baseLanguage = "en";
 
+    // An empty `folder` means the resources have none.
     CatalogLocalization(const std::filesystem::path& folder, const QLocale& locale, std::vector<std::string> desktops,
                         Logger logger);
     // The catalogs in the bundle's translations/, the user's locale and the
