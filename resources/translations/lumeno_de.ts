@@ -179,5 +179,85 @@
         <source>Quit and reopen Lumeno. If needed, follow Permission Help below.</source>
         <translation>Beenden Sie Lumeno und öffnen Sie es erneut. Folgen Sie bei Bedarf der Hilfe zur Tastatur unten.</translation>
     </message>
+    <message>
+        <source>The update server could not be reached. Check that this computer is online.</source>
+        <translation>Der Update-Server ist nicht erreichbar. Prüfen Sie, ob dieser Computer online ist.</translation>
+    </message>
+    <message>
+        <source>The update server’s certificate was refused, so its answer cannot be trusted.</source>
+        <translation>Das Zertifikat des Update-Servers wurde abgelehnt, daher ist seiner Antwort nicht zu trauen.</translation>
+    </message>
+    <message>
+        <source>The update server answered with an error (HTTP status %1).</source>
+        <translation>Der Update-Server hat mit einem Fehler geantwortet (HTTP-Status %1).</translation>
+    </message>
+    <message>
+        <source>The update server sent Lumeno to an address that is not secure.</source>
+        <translation>Der Update-Server hat Lumeno an eine unsichere Adresse verwiesen.</translation>
+    </message>
+    <message>
+        <source>The update server redirected Lumeno too many times.</source>
+        <translation>Der Update-Server hat Lumeno zu oft weitergeleitet.</translation>
+    </message>
+    <message>
+        <source>The update server sent far more than an update feed.</source>
+        <translation>Der Update-Server hat weit mehr als einen Update-Feed gesendet.</translation>
+    </message>
+    <message>
+        <source>The update server did not answer in time.</source>
+        <translation>Der Update-Server hat nicht rechtzeitig geantwortet.</translation>
+    </message>
+    <message>
+        <source>The update check failed: %1</source>
+        <translation>Die Suche nach Updates ist fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>The update server’s answer is not an update feed.</source>
+        <translation>Die Antwort des Update-Servers ist kein Update-Feed.</translation>
+    </message>
+    <message>
+        <source>Lumeno could not check for updates.</source>
+        <translation>Lumeno konnte nicht nach Updates suchen.</translation>
+    </message>
+    <message>
+        <source>You’re up to date.</source>
+        <translation>Lumeno ist auf dem neuesten Stand.</translation>
+    </message>
+    <message>
+        <source>Lumeno %1 is the newest version available.</source>
+        <translation>Lumeno %1 ist die neueste verfügbare Version.</translation>
+    </message>
+    <message>
+        <source>Software Update</source>
+        <translation>Softwareaktualisierung</translation>
+    </message>
+    <message>
+        <source>A new version of Lumeno is available.</source>
+        <translation>Eine neue Version von Lumeno ist verfügbar.</translation>
+    </message>
+    <message>
+        <source>Lumeno %1 is out. You have version %2.</source>
+        <translation>Lumeno %1 ist erschienen. Sie haben Version %2.</translation>
+    </message>
+    <message>
+        <source>Release Notes</source>
+        <translation>Versionshinweise</translation>
+    </message>
+    <message>
+        <source>Download…</source>
+        <translation>Herunterladen…</translation>
+    </message>
+    <message>
+        <source>Skip This Version</source>
+        <translation>Diese Version überspringen</translation>
+    </message>
+    <message>
+        <source>Remind Me Later</source>
+        <translation>Später erinnern</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
 </context>
 </TS>

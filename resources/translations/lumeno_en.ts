@@ -182,5 +182,85 @@
         <source>Quit and reopen Lumeno. If needed, follow Permission Help below.</source>
         <translation>Quit and reopen Lumeno. If needed, follow Keyboard Help below.</translation>
     </message>
+    <message>
+        <source>The update server could not be reached. Check that this computer is online.</source>
+        <translation>The update server could not be reached. Check that this computer is online.</translation>
+    </message>
+    <message>
+        <source>The update server’s certificate was refused, so its answer cannot be trusted.</source>
+        <translation>The update server’s certificate was refused, so its answer cannot be trusted.</translation>
+    </message>
+    <message>
+        <source>The update server answered with an error (HTTP status %1).</source>
+        <translation>The update server answered with an error (HTTP status %1).</translation>
+    </message>
+    <message>
+        <source>The update server sent Lumeno to an address that is not secure.</source>
+        <translation>The update server sent Lumeno to an address that is not secure.</translation>
+    </message>
+    <message>
+        <source>The update server redirected Lumeno too many times.</source>
+        <translation>The update server redirected Lumeno too many times.</translation>
+    </message>
+    <message>
+        <source>The update server sent far more than an update feed.</source>
+        <translation>The update server sent far more than an update feed.</translation>
+    </message>
+    <message>
+        <source>The update server did not answer in time.</source>
+        <translation>The update server did not answer in time.</translation>
+    </message>
+    <message>
+        <source>The update check failed: %1</source>
+        <translation>The update check failed: %1</translation>
+    </message>
+    <message>
+        <source>The update server’s answer is not an update feed.</source>
+        <translation>The update server’s answer is not an update feed.</translation>
+    </message>
+    <message>
+        <source>Lumeno could not check for updates.</source>
+        <translation>Lumeno could not check for updates.</translation>
+    </message>
+    <message>
+        <source>You’re up to date.</source>
+        <translation>You’re up to date.</translation>
+    </message>
+    <message>
+        <source>Lumeno %1 is the newest version available.</source>
+        <translation>Lumeno %1 is the newest version available.</translation>
+    </message>
+    <message>
+        <source>Software Update</source>
+        <translation>Software Update</translation>
+    </message>
+    <message>
+        <source>A new version of Lumeno is available.</source>
+        <translation>A new version of Lumeno is available.</translation>
+    </message>
+    <message>
+        <source>Lumeno %1 is out. You have version %2.</source>
+        <translation>Lumeno %1 is out. You have version %2.</translation>
+    </message>
+    <message>
+        <source>Release Notes</source>
+        <translation>Release Notes</translation>
+    </message>
+    <message>
+        <source>Download…</source>
+        <translation>Download…</translation>
+    </message>
+    <message>
+        <source>Skip This Version</source>
+        <translation>Skip This Version</translation>
+    </message>
+    <message>
+        <source>Remind Me Later</source>
+        <translation>Remind Me Later</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
 </context>
 </TS>

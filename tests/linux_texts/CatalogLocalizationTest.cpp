@@ -22,6 +22,7 @@ const fs::path englishSource = LUMENO_TEST_ENGLISH_SOURCE;
 struct CatalogMessage {
     std::string source;
     std::string desktop; // the disambiguation; empty for the general text
+    std::string translation;
 };
 
 std::vector<CatalogMessage> catalogMessages(const fs::path& source)
@@ -41,6 +42,8 @@ std::vector<CatalogMessage> catalogMessages(const fs::path& source)
             messages.back().source = xml.readElementText().toStdString();
         } else if (xml.name() == QStringLiteral("comment") && !messages.empty()) {
             messages.back().desktop = xml.readElementText().toStdString();
+        } else if (xml.name() == QStringLiteral("translation") && !messages.empty()) {
+            messages.back().translation = xml.readElementText().toStdString();
         }
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
@@ -112,10 +115,37 @@ TEST_F(CatalogLocalizationTest, TheGermanCatalogTranslatesEveryText)
 {
     const CatalogLocalization english = catalogs(shippedCatalogs, "en_US");
     const CatalogLocalization german = catalogs(shippedCatalogs, "de_DE");
+    // Words that German spells as English does.
+    const std::vector<std::string> sameInGerman = {"OK"};
     for (const std::string& key : englishKeys()) {
-        EXPECT_NE(german.localized(key), english.localized(key)) << key;
+        if (std::find(sameInGerman.begin(), sameInGerman.end(), key) == sameInGerman.end()) {
+            EXPECT_NE(german.localized(key), english.localized(key)) << key;
+        }
     }
     EXPECT_TRUE(log.lines.empty());
+}
+
+// The texts with %1, %2 are completed with QString::arg; a translation that
+// lost or added one would show a stray "%1" or drop the version.
+TEST_F(CatalogLocalizationTest, TranslationsKeepTheirPlaceholders)
+{
+    const auto placeholders = [](const std::string& text) {
+        std::vector<std::string> found;
+        for (std::size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 1)) {
+            if (at + 1 < text.size() && text[at + 1] >= '1' && text[at + 1] <= '9') {
+                found.push_back(text.substr(at, 2));
+            }
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    for (const char* language : {"en", "de"}) {
+        for (const CatalogMessage& message :
+             catalogMessages(englishSource.parent_path() / ("lumeno_" + std::string(language) + ".ts"))) {
+            EXPECT_EQ(placeholders(message.translation), placeholders(message.source))
+                << language << ": " << message.source;
+        }
+    }
 }
 
 TEST_F(CatalogLocalizationTest, ADesktopsOwnTextWinsOverTheGeneralOne)
