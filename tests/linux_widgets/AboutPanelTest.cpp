@@ -3,7 +3,7 @@
 #include "menu/AboutCredits.h"
 #include "platform/linux/widgets/AboutDialogPanel.h"
 #include "platform/linux/widgets/CreditsHtml.h"
-#include "platform/sim/SimFonts.h"
+#include "platform/linux/texts/QtFonts.h"
 #include "platform/sim/SimLocalization.h"
 #include "platform/sim/SimLog.h"
 #include "platform/sim/SimWorkspace.h"
@@ -62,11 +62,11 @@ protected:
 
     const platform::AboutDialog& dialog() { return *panel.dialog(); }
 
-    sim::SimFonts fonts;
+    platform::QtFonts fonts;
     sim::SimLocalization localization;
     sim::SimWorkspace workspace;
     sim::SimLog log;
-    platform::AboutDialogPanel panel{workspace, platform::Logger(log, "org.lumeno.Lumeno", "about"), "9.8.7"};
+    platform::AboutDialogPanel panel{workspace, fonts, platform::Logger(log, "org.lumeno.Lumeno", "about"), "9.8.7"};
 };
 
 TEST_F(AboutPanelTest, ShowsNameVersionAndTheCreditsLineByLineCentred)

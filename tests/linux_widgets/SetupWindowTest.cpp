@@ -3,11 +3,11 @@
 #include "setup/SetupWindowController.h"
 
 #include "WaitUntil.h"
+#include "platform/linux/texts/QtFonts.h"
 #include "platform/linux/widgets/DesktopWidgets.h"
 #include "platform/linux/widgets/WidgetWindow.h"
 #include "platform/sim/SimApplication.h"
 #include "platform/sim/SimBundle.h"
-#include "platform/sim/SimFonts.h"
 #include "platform/sim/SimLocalization.h"
 #include "platform/sim/SimScheduler.h"
 #include "platform/sim/SimWorkspace.h"
@@ -130,8 +130,8 @@ protected:
 
     sim::SimScheduler scheduler;
     sim::SimMainQueue mainQueue{scheduler};
-    sim::SimFonts fonts;
-    platform::DesktopWidgets widgets;
+    platform::QtFonts fonts;
+    platform::DesktopWidgets widgets{fonts};
     sim::SimLocalization localization;
     sim::SimApplication application;
     sim::SimWorkspace workspace;
@@ -314,7 +314,7 @@ TEST_F(SetupWindowTest, FontsAndColoursFollowWhatTheControllerAsks)
     };
     EXPECT_DOUBLE_EQ(label("Set Up Lumeno")->font().pointSizeF(), 20.0);
     EXPECT_EQ(label("Set Up Lumeno")->font().weight(), QFont::DemiBold);
-    EXPECT_DOUBLE_EQ(label("Install Lumeno")->font().pointSizeF(), sim::SimFonts::standardSize);
+    EXPECT_DOUBLE_EQ(label("Install Lumeno")->font().pointSizeF(), fonts.systemFontSize());
     EXPECT_EQ(label("Install Lumeno")->font().weight(), QFont::DemiBold);
     EXPECT_EQ(label("Move Lumeno to Applications, then quit and reopen it.")->foregroundRole(),
               QPalette::PlaceholderText);

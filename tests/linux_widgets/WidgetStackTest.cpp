@@ -1,6 +1,7 @@
 // Stacks, labels and windows on Qt Widgets on their own: space for hidden
 // views, alignment, and views destroyed in any order.
 #include "WaitUntil.h"
+#include "platform/linux/texts/QtFonts.h"
 #include "platform/linux/widgets/DesktopWidgets.h"
 #include "platform/linux/widgets/WidgetView.h"
 #include "platform/linux/widgets/WidgetWindow.h"
@@ -53,7 +54,8 @@ TEST(WidgetStack, HiddenViewsTakeNoSpaceOnlyInADetachingStack)
     } cases[] = {{true, true}, {false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.detaches ? "detaching" : "keeping places");
-        DesktopWidgets widgets;
+        QtFonts fonts;
+        DesktopWidgets widgets{fonts};
         auto first = widgets.makeLabel("first");
         auto middle = widgets.makeLabel("middle");
         auto last = widgets.makeLabel("last");
@@ -93,7 +95,8 @@ TEST(WidgetStack, PlacesNarrowViewsByItsAlignmentAndMatchedOnesAcrossItsWidth)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.alignment) * 10 + c.matched);
-        DesktopWidgets widgets;
+        QtFonts fonts;
+        DesktopWidgets widgets{fonts};
         auto label = widgets.makeLabel("short");
         auto stack = widgets.makeStack(StackOrientation::vertical);
         stack->setAlignment(c.alignment);
@@ -126,7 +129,8 @@ TEST(WidgetStack, PlacesNarrowViewsByItsAlignmentAndMatchedOnesAcrossItsWidth)
 
 TEST(WidgetStack, AViewAddedElsewhereLeavesItsFirstStack)
 {
-    DesktopWidgets widgets;
+    QtFonts fonts;
+    DesktopWidgets widgets{fonts};
     auto label = widgets.makeLabel("moving");
     auto first = widgets.makeStack(StackOrientation::vertical);
     auto second = widgets.makeStack(StackOrientation::horizontal);
@@ -149,7 +153,8 @@ TEST(WidgetStack, ViewsContainersAndWindowsEndInAnyOrder)
     enum class First { label, stack, window };
     for (const First first : {First::label, First::stack, First::window}) {
         SCOPED_TRACE(static_cast<int>(first));
-        DesktopWidgets widgets;
+        QtFonts fonts;
+        DesktopWidgets widgets{fonts};
         auto label = widgets.makeWrappingLabel("text");
         auto button = widgets.makeButton("Button", {});
         auto inner = widgets.makeStack(StackOrientation::horizontal);
@@ -191,7 +196,8 @@ TEST(WidgetStack, ViewsContainersAndWindowsEndInAnyOrder)
 
 TEST(WidgetLabel, ShowsTextAsWrittenNeverAsMarkup)
 {
-    DesktopWidgets widgets;
+    QtFonts fonts;
+    DesktopWidgets widgets{fonts};
     auto label = widgets.makeWrappingLabel("<b>not bold</b> & <a href=\"x\">no link</a>");
     auto& qtLabel = static_cast<QLabel&>(widgetOf(*label));
     EXPECT_EQ(qtLabel.textFormat(), Qt::PlainText);
@@ -200,7 +206,8 @@ TEST(WidgetLabel, ShowsTextAsWrittenNeverAsMarkup)
 
 TEST(WidgetButton, ClicksRunTheActionOnlyWhenEnabled)
 {
-    DesktopWidgets widgets;
+    QtFonts fonts;
+    DesktopWidgets widgets{fonts};
     int clicks = 0;
     auto button = widgets.makeButton("R&D", [&clicks] { ++clicks; });
     auto& qtButton = static_cast<QAbstractButton&>(widgetOf(*button));

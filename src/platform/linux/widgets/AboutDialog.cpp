@@ -1,7 +1,7 @@
 #include "platform/linux/widgets/AboutDialog.h"
 
 #include "platform/linux/widgets/CreditsHtml.h"
-#include "platform/linux/widgets/TextStyle.h"
+#include "platform/linux/widgets/SemanticColorRole.h"
 
 #include <QVBoxLayout>
 
@@ -18,12 +18,14 @@ constexpr double nameScale = 1.3;
 
 } // namespace
 
-AboutDialog::AboutDialog(std::function<void(const std::string&)> openLink) : openLink(std::move(openLink))
+AboutDialog::AboutDialog(const QtFonts& fonts, std::function<void(const std::string&)> openLink)
+    : fonts(fonts), openLink(std::move(openLink))
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setMinimumWidth(narrowestWidth);
 
-    QFont nameFont = qtFont(Font{Font::Family::system, 0.0, Font::Weight::semibold});
+    QFont nameFont = font();
+    nameFont.setWeight(QFont::DemiBold);
     nameFont.setPointSizeF(nameFont.pointSizeF() * nameScale);
     name.setFont(nameFont);
     name.setTextFormat(Qt::PlainText);
@@ -60,7 +62,7 @@ void AboutDialog::setContents(const AboutContents& contents)
             links.push_back(*run.link);
         }
     }
-    credits.setText(creditsHtml(contents.credits, palette()));
+    credits.setText(creditsHtml(contents.credits, fonts, palette()));
     credits.setVisible(!contents.credits.empty());
 }
 

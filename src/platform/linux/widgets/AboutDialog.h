@@ -12,6 +12,8 @@
 
 namespace lumeno::platform {
 
+class QtFonts;
+
 // What the About dialog shows.
 struct AboutContents {
     QString applicationName;
@@ -25,7 +27,7 @@ struct AboutContents {
 // only addresses the credits carry are ever opened.
 class AboutDialog final : public QDialog {
 public:
-    explicit AboutDialog(std::function<void(const std::string&)> openLink);
+    AboutDialog(const QtFonts& fonts, std::function<void(const std::string&)> openLink);
 
     void setContents(const AboutContents& contents);
 
@@ -34,6 +36,7 @@ public:
     void activateLink(const QString& address);
 
 private:
+    const QtFonts& fonts;
     std::function<void(const std::string&)> openLink;
     std::vector<std::string> links;
     QLabel icon;

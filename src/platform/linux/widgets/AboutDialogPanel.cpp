@@ -6,8 +6,8 @@
 
 namespace lumeno::platform {
 
-AboutDialogPanel::AboutDialogPanel(Workspace& workspace, Logger logger, std::string version)
-    : workspace(workspace), logger(std::move(logger)), version(std::move(version))
+AboutDialogPanel::AboutDialogPanel(Workspace& workspace, const QtFonts& fonts, Logger logger, std::string version)
+    : workspace(workspace), fonts(fonts), logger(std::move(logger)), version(std::move(version))
 {
 }
 
@@ -21,7 +21,7 @@ void AboutDialogPanel::openLink(const std::string& address)
 void AboutDialogPanel::orderFrontStandardAboutPanel(const AboutPanelOptions& options)
 {
     if (!openDialog) {
-        openDialog = std::make_unique<AboutDialog>([this](const std::string& address) { openLink(address); });
+        openDialog = std::make_unique<AboutDialog>(fonts, [this](const std::string& address) { openLink(address); });
     }
     openDialog->setContents(AboutContents{
         .applicationName = options.applicationName ? QString::fromStdString(*options.applicationName)

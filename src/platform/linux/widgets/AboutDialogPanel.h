@@ -9,6 +9,7 @@
 
 namespace lumeno::platform {
 
+class QtFonts;
 class Workspace;
 
 // The About panel as one dialog, made on first request and kept: a later
@@ -17,7 +18,7 @@ class Workspace;
 // does not open is logged.
 class AboutDialogPanel final : public AboutPanel {
 public:
-    AboutDialogPanel(Workspace& workspace, Logger logger, std::string version);
+    AboutDialogPanel(Workspace& workspace, const QtFonts& fonts, Logger logger, std::string version);
 
     void orderFrontStandardAboutPanel(const AboutPanelOptions& options) override;
 
@@ -28,6 +29,7 @@ private:
     void openLink(const std::string& address);
 
     Workspace& workspace;
+    const QtFonts& fonts;
     Logger logger;
     std::string version;
     std::unique_ptr<AboutDialog> openDialog;

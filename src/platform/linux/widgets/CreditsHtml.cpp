@@ -1,6 +1,7 @@
 #include "platform/linux/widgets/CreditsHtml.h"
 
-#include "platform/linux/widgets/TextStyle.h"
+#include "platform/linux/texts/QtFonts.h"
+#include "platform/linux/widgets/SemanticColorRole.h"
 
 #include <QStringList>
 
@@ -31,11 +32,11 @@ QString alignAttribute(std::optional<TextAlignment> alignment)
     return {};
 }
 
-QString spanStyle(const TextRun& run, const QPalette& palette)
+QString spanStyle(const TextRun& run, const QtFonts& fonts, const QPalette& palette)
 {
     QStringList properties;
     if (run.font) {
-        const QFont font = qtFont(*run.font);
+        const QFont font = fonts.qtFont(*run.font);
         properties << QStringLiteral("font-size:%1pt").arg(font.pointSizeF());
         properties << QStringLiteral("font-weight:%1").arg(run.font->weight == Font::Weight::semibold ? 600 : 400);
     }
@@ -46,19 +47,19 @@ QString spanStyle(const TextRun& run, const QPalette& palette)
     return properties.join(QLatin1Char(';'));
 }
 
-QString span(const TextRun& run, const QString& text, const QPalette& palette)
+QString span(const TextRun& run, const QString& text, const QtFonts& fonts, const QPalette& palette)
 {
     QString inner = text.toHtmlEscaped();
     if (run.link) {
         inner = QStringLiteral("<a href=\"%1\">%2</a>").arg(QString::fromStdString(*run.link).toHtmlEscaped(), inner);
     }
-    const QString style = spanStyle(run, palette);
+    const QString style = spanStyle(run, fonts, palette);
     return style.isEmpty() ? inner : QStringLiteral("<span style=\"%1\">%2</span>").arg(style, inner);
 }
 
 } // namespace
 
-QString creditsHtml(const AttributedText& credits, const QPalette& palette)
+QString creditsHtml(const AttributedText& credits, const QtFonts& fonts, const QPalette& palette)
 {
     std::vector<Paragraph> paragraphs(1);
     for (const TextRun& run : credits) {
@@ -74,7 +75,7 @@ QString creditsHtml(const AttributedText& credits, const QPalette& palette)
             if (!paragraph.alignment) {
                 paragraph.alignment = run.alignment;
             }
-            paragraph.body += span(run, lines[index], palette);
+            paragraph.body += span(run, lines[index], fonts, palette);
         }
     }
     QString html;

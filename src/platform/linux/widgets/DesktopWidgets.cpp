@@ -14,12 +14,12 @@ std::unique_ptr<Window> DesktopWidgets::makeWindow(Size contentSize, WindowStyle
 
 std::unique_ptr<Label> DesktopWidgets::makeLabel(std::string text)
 {
-    return std::make_unique<WidgetLabel>(std::move(text), WidgetLabel::Wrapping::singleLine);
+    return std::make_unique<WidgetLabel>(fonts, std::move(text), WidgetLabel::Wrapping::singleLine);
 }
 
 std::unique_ptr<Label> DesktopWidgets::makeWrappingLabel(std::string text)
 {
-    return std::make_unique<WidgetLabel>(std::move(text), WidgetLabel::Wrapping::wrapping);
+    return std::make_unique<WidgetLabel>(fonts, std::move(text), WidgetLabel::Wrapping::wrapping);
 }
 
 std::unique_ptr<Button> DesktopWidgets::makeButton(std::string title, std::function<void()> action)

@@ -1,14 +1,11 @@
 #include "platform/linux/widgets/WidgetButton.h"
 
-#include "platform/linux/widgets/TextStyle.h"
-
 namespace lumeno::platform {
 
 WidgetButton::WidgetButton(std::string title, std::function<void()> action)
     : WidgetViewOf(std::make_unique<QPushButton>()), action(std::move(action))
 {
     QPushButton& button = qtWidget();
-    button.setFont(qtFont(Font{}));
     button.setAutoDefault(false);
     QSizePolicy policy = button.sizePolicy();
     policy.setHorizontalPolicy(QSizePolicy::Fixed);

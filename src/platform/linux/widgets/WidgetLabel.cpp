@@ -1,10 +1,12 @@
 #include "platform/linux/widgets/WidgetLabel.h"
 
-#include "platform/linux/widgets/TextStyle.h"
+#include "platform/linux/texts/QtFonts.h"
+#include "platform/linux/widgets/SemanticColorRole.h"
 
 namespace lumeno::platform {
 
-WidgetLabel::WidgetLabel(std::string text, Wrapping wrapping) : WidgetViewOf(std::make_unique<QLabel>())
+WidgetLabel::WidgetLabel(const QtFonts& fonts, std::string text, Wrapping wrapping)
+    : WidgetViewOf(std::make_unique<QLabel>()), fonts(fonts)
 {
     QLabel& label = qtWidget();
     label.setTextFormat(Qt::PlainText);
@@ -13,7 +15,6 @@ WidgetLabel::WidgetLabel(std::string text, Wrapping wrapping) : WidgetViewOf(std
     // leading corner, where the eye expects the next line.
     label.setAlignment(Qt::AlignLeading | Qt::AlignTop);
     label.setWordWrap(wrapping == Wrapping::wrapping);
-    label.setFont(qtFont(Font{}));
     label.setForegroundRole(paletteRole(SemanticColor::label));
     setText(std::move(text));
 }
@@ -25,7 +26,7 @@ void WidgetLabel::setText(std::string text)
 
 void WidgetLabel::setFont(const Font& font)
 {
-    qtWidget().setFont(qtFont(font));
+    qtWidget().setFont(fonts.qtFont(font));
 }
 
 void WidgetLabel::setTextColor(SemanticColor color)
