@@ -44,7 +44,8 @@ platform::Duration refreshDelay(int attempt)
 
 bool AppDelegate::isInstalled() const
 {
-    return isInstalledInApplications(platform.bundle.location(), platform.processes.homeDirectory());
+    return isInstalledInApplications(platform.bundle.location(),
+                                     platform.bundle.applicationFolders(platform.processes.homeDirectory()));
 }
 
 bool AppDelegate::keyTapActive() const

@@ -66,14 +66,14 @@ std::string canonicalPath(const std::filesystem::path& path)
 
 } // namespace
 
-bool isInstalledInApplications(const std::string& bundlePath, const std::string& homeDirectory)
+bool isInstalledInApplications(const std::string& bundlePath, const std::vector<std::string>& applicationFolders)
 {
     const std::string bundle = canonicalPath(bundlePath);
-    const std::filesystem::path candidates[] = {
-        "/Applications",
-        std::filesystem::path(homeDirectory) / "Applications",
-    };
-    for (const auto& candidate : candidates) {
+    for (const std::string& candidate : applicationFolders) {
+        if (candidate.empty()) {
+            // "" + "/" would be a prefix of every absolute path.
+            continue;
+        }
         // The separator keeps a sibling such as /ApplicationsOld from counting
         // (and a candidate that resolves to "/" from matching everything).
         const std::string prefix = canonicalPath(candidate) + '/';

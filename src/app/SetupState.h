@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumeno {
 
@@ -29,9 +30,9 @@ struct SetupState {
     friend bool operator==(const SetupState&, const SetupState&) = default;
 };
 
-// Whether the bundle at `bundlePath` lies in /Applications or in the user's
-// own Applications folder. Resolves symbolic links and "." / ".." on every
+// Whether the bundle at `bundlePath` lies in one of the application folders
+// (the platform names them). Resolves symbolic links and "." / ".." on every
 // call, so it touches the file system.
-bool isInstalledInApplications(const std::string& bundlePath, const std::string& homeDirectory);
+bool isInstalledInApplications(const std::string& bundlePath, const std::vector<std::string>& applicationFolders);
 
 } // namespace lumeno

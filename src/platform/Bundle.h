@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumeno::platform {
 
@@ -18,6 +19,10 @@ public:
     // name. `subdirectory` may be empty.
     virtual std::optional<std::string> resourcePath(std::string_view name, std::string_view extension,
                                                     std::string_view subdirectory) const = 0;
+    // The folders where this system keeps installed applications, for the
+    // user whose home directory this is. A bundle anywhere below one of them
+    // counts as installed.
+    virtual std::vector<std::string> applicationFolders(const std::string& homeDirectory) const = 0;
 };
 
 } // namespace lumeno::platform

@@ -7,11 +7,19 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
 using lumeno::SetupState;
 using Displays = lumeno::SetupState::Displays;
+
+// The two folders the simulated (macOS-like) platform names.
+std::vector<std::string> applicationFolders(const std::filesystem::path& home)
+{
+    return {"/Applications", (home / "Applications").string()};
+}
 
 struct TitleCase {
     SetupState state;
@@ -88,8 +96,13 @@ TEST(InstallationCheck, LocationsInsideAndOutsideTheApplicationsFolders)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bundle);
-        EXPECT_EQ(lumeno::isInstalledInApplications(c.bundle, "/home/someone"), c.installed);
+        EXPECT_EQ(lumeno::isInstalledInApplications(c.bundle, applicationFolders("/home/someone")), c.installed);
     }
+}
+
+TEST(InstallationCheck, AnEmptyFolderNameMatchesNothing)
+{
+    EXPECT_FALSE(lumeno::isInstalledInApplications("/usr/bin/lumeno", {""}));
 }
 
 class InstallationCheckOnDisk : public ::testing::Test {
@@ -113,15 +126,15 @@ TEST_F(InstallationCheckOnDisk, BundleReachedThroughALinkIntoTheApplicationsFold
 {
     std::filesystem::create_directories(home / "Applications");
     std::filesystem::create_directory_symlink(home / "Downloads" / "Lumeno.app", home / "Applications" / "Lumeno.app");
-    EXPECT_FALSE(lumeno::isInstalledInApplications((home / "Applications" / "Lumeno.app").string(), home.string()));
+    EXPECT_FALSE(lumeno::isInstalledInApplications((home / "Applications" / "Lumeno.app").string(), applicationFolders(home)));
 }
 
 TEST_F(InstallationCheckOnDisk, ApplicationsFolderThatIsALinkCountsWhereItPoints)
 {
     std::filesystem::create_directory_symlink(root / "Elsewhere", home / "Applications");
-    EXPECT_TRUE(lumeno::isInstalledInApplications((root / "Elsewhere" / "Lumeno.app").string(), home.string()));
-    EXPECT_TRUE(lumeno::isInstalledInApplications((home / "Applications" / "Lumeno.app").string(), home.string()));
-    EXPECT_FALSE(lumeno::isInstalledInApplications((home / "Downloads" / "Lumeno.app").string(), home.string()));
+    EXPECT_TRUE(lumeno::isInstalledInApplications((root / "Elsewhere" / "Lumeno.app").string(), applicationFolders(home)));
+    EXPECT_TRUE(lumeno::isInstalledInApplications((home / "Applications" / "Lumeno.app").string(), applicationFolders(home)));
+    EXPECT_FALSE(lumeno::isInstalledInApplications((home / "Downloads" / "Lumeno.app").string(), applicationFolders(home)));
 }
 
 TEST_F(InstallationCheckOnDisk, HomeThatIsALinkIsResolvedForBothSides)
@@ -129,7 +142,7 @@ TEST_F(InstallationCheckOnDisk, HomeThatIsALinkIsResolvedForBothSides)
     std::filesystem::create_directories(root / "real-home" / "Applications" / "Lumeno.app");
     std::filesystem::create_directory_symlink(root / "real-home", root / "linked-home");
     EXPECT_TRUE(lumeno::isInstalledInApplications((root / "real-home" / "Applications" / "Lumeno.app").string(),
-                                                  (root / "linked-home").string()));
+                                                  applicationFolders(root / "linked-home")));
 }
 
 } // namespace

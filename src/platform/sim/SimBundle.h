@@ -45,6 +45,10 @@ public:
         }
         return found->second;
     }
+    std::vector<std::string> applicationFolders(const std::string& homeDirectory) const override
+    {
+        return {"/Applications", homeDirectory + "/Applications"};
+    }
 
 private:
     std::string bundleIdentifier;

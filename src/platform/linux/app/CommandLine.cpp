@@ -1,0 +1,46 @@
+#include "platform/linux/app/CommandLine.h"
+
+#include "platform/BuildSettings.h"
+
+#include <string_view>
+
+namespace lumeno::platform {
+
+Command Command::parse(std::span<char* const> arguments)
+{
+    if (arguments.size() < 2) {
+        return {};
+    }
+    const std::string_view first = arguments[1];
+    if (first == "--version") {
+        if (arguments.size() > 2) {
+            return {Kind::usageError, "--version takes no arguments"};
+        }
+        return {Kind::version, {}};
+    }
+    if (first == "--help" || first == "-h") {
+        return {Kind::help, {}};
+    }
+    // Anything else may be one of Qt's own options; whatever Qt leaves over
+    // is refused once it has taken its share.
+    return {};
+}
+
+std::string versionText()
+{
+    return std::string("Lumeno ") + build::version + "\n";
+}
+
+std::string usageText()
+{
+    return "Usage: lumeno [--version | --help]\n"
+           "\n"
+           "Lumeno makes the keyboard's brightness keys change the brightness of every\n"
+           "connected display together. Started without arguments it runs in the tray;\n"
+           "started again, it brings the running Lumeno's setup window forward.\n"
+           "\n"
+           "  --version   print Lumeno's version and exit\n"
+           "  --help      print this help and exit\n";
+}
+
+} // namespace lumeno::platform

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <span>
+#include <string>
+
+namespace lumeno::platform {
+
+// What `lumeno` was asked to do. Decided before anything graphical starts,
+// so that --version and --help work without a display.
+struct Command {
+    enum class Kind {
+        run,        // the tray utility (arguments left for Qt, e.g. -platform)
+        version,
+        help,
+        usageError,
+    };
+
+    Kind kind = Kind::run;
+    // For usageError: what was wrong, one line.
+    std::string problem;
+
+    static Command parse(std::span<char* const> arguments);
+};
+
+// Exit statuses of the command line, as sysexits(3) has them.
+inline constexpr int exitUsage = 64;
+
+std::string versionText();
+std::string usageText();
+
+} // namespace lumeno::platform

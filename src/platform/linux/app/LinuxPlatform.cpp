@@ -1,0 +1,48 @@
+#include "platform/linux/app/LinuxPlatform.h"
+
+#include "platform/BuildSettings.h"
+#include "platform/linux/app/BusConnections.h"
+
+namespace lumeno::platform {
+
+LinuxPlatform::LinuxPlatform(const BusConnections& buses, std::unique_ptr<LogSink> logSink,
+                             std::unique_ptr<SingleInstance> claimed)
+    : instance(std::move(claimed)), desktop(std::move(logSink), build::bundleIdentifier, instance.get()),
+      context{buses.session(), buses.system(), desktop, instance.get()}, texts(context), session(context),
+      tray(context), widgets(context), keys(context), updates(context)
+{
+}
+
+LinuxPlatform::~LinuxPlatform() = default;
+
+Platform LinuxPlatform::platform()
+{
+    return {
+        .mainQueue = desktop.mainQueue,
+        .dispatch = desktop.dispatch,
+        .timers = desktop.timers,
+        .dynamicLibraries = desktop.dynamicLibraries,
+        .displays = session.displays,
+        .logSink = *desktop.logSink,
+        .localization = texts.localization,
+        .bundle = desktop.bundle,
+        .application = desktop.application,
+        .processes = desktop.processes,
+        .workspace = session.workspace,
+        .userDefaults = texts.userDefaults,
+        .fonts = texts.fonts,
+        .eventTaps = keys.eventTaps,
+        .accessibility = keys.accessibility,
+        .statusBar = tray.statusBar,
+        .menus = tray.menus,
+        .images = tray.images,
+        .percentFormatter = desktop.percentFormatter,
+        .alerts = widgets.alerts,
+        .aboutPanel = widgets.aboutPanel,
+        .loginItems = texts.loginItems,
+        .updateFramework = updates.updateFramework,
+        .widgets = widgets.widgets,
+    };
+}
+
+} // namespace lumeno::platform

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/Platform.h"
+#include "platform/linux/app/FacilityContext.h"
+#include "platform/linux/app/KeysFacilities.h"
+#include "platform/linux/app/SessionFacilities.h"
+#include "platform/linux/app/TextsFacilities.h"
+#include "platform/linux/app/TrayFacilities.h"
+#include "platform/linux/app/UpdatesFacilities.h"
+#include "platform/linux/app/WidgetsFacilities.h"
+#include "platform/linux/desktop/DesktopFacilities.h"
+#include "platform/linux/desktop/SingleInstance.h"
+
+#include <memory>
+
+namespace lumeno::platform {
+
+class BusConnections;
+
+// Every facility of the Linux desktop, one member per area, as the program
+// gets them through platform(). Build it on the main thread once the
+// QApplication exists; it outlives everything the program makes.
+class LinuxPlatform {
+public:
+    // `instance` is this process's claim on the session bus (null when it
+    // could not be made); `logSink` receives every log line from here on.
+    LinuxPlatform(const BusConnections& buses, std::unique_ptr<LogSink> logSink,
+                  std::unique_ptr<SingleInstance> instance);
+    ~LinuxPlatform();
+    LinuxPlatform(const LinuxPlatform&) = delete;
+    LinuxPlatform& operator=(const LinuxPlatform&) = delete;
+
+    Platform platform();
+
+    DesktopFacilities& desktopFacilities() { return desktop; }
+
+private:
+    std::unique_ptr<SingleInstance> instance;
+    DesktopFacilities desktop;
+    FacilityContext context;
+    TextsFacilities texts;
+    SessionFacilities session;
+    TrayFacilities tray;
+    WidgetsFacilities widgets;
+    KeysFacilities keys;
+    UpdatesFacilities updates;
+};
+
+} // namespace lumeno::platform

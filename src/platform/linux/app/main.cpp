@@ -1,0 +1,110 @@
+// lumeno: the tray utility on a Linux desktop, and its command line.
+#include "app/LumenoApp.h"
+#include "platform/BuildSettings.h"
+#include "platform/linux/app/BusConnections.h"
+#include "platform/linux/app/CommandLine.h"
+#include "platform/linux/app/LinuxPlatform.h"
+#include "platform/linux/desktop/RunningInstance.h"
+#include "platform/linux/desktop/SingleInstance.h"
+#include "platform/linux/desktop/SystemLog.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace lumeno::platform;
+
+constexpr int exitFailure = 1;
+
+bool hasGraphicalSession()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+void printError(const std::string& line)
+{
+    std::fprintf(stderr, "lumeno: %s\n", line.c_str());
+}
+
+int runDesktop(int argc, char** argv)
+{
+    if (!hasGraphicalSession()) {
+        // Qt would abort with a core dump; say it plainly instead.
+        printError("there is no graphical session to run in (neither DISPLAY nor WAYLAND_DISPLAY is set).");
+        return exitFailure;
+    }
+    const std::string identifier = build::bundleIdentifier;
+
+    QApplication qtApplication(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Lumeno"));
+    QApplication::setApplicationVersion(QString::fromLatin1(build::version));
+    // Names the .desktop file, which Wayland compositors use as the app id.
+    QGuiApplication::setDesktopFileName(QString::fromStdString(identifier));
+    if (QCoreApplication::arguments().size() > 1) {
+        printError("unknown argument \"" + QCoreApplication::arguments().at(1).toStdString() + "\".");
+        std::fputs(usageText().c_str(), stderr);
+        return exitUsage;
+    }
+
+    BusConnections buses;
+    std::unique_ptr<LogSink> logSink = makeSystemLogSink();
+    const Logger log(*logSink, identifier, "platform");
+    if (!buses.session().isConnected()) {
+        log.error("No session bus: Lumeno runs, but a second launch cannot find it and the tray cannot show it.");
+    }
+
+    auto instance = std::make_unique<SingleInstance>(buses.session(), identifier);
+    switch (instance->claim()) {
+    case SingleInstance::Claim::alreadyRunning:
+        if (const auto failure =
+                RunningInstance(buses.session(), identifier).activate(RunningInstance::platformDataFromEnvironment())) {
+            log.error("Lumeno already runs but could not be brought forward: " + *failure);
+            printError("Lumeno already runs but could not be brought forward: " + *failure);
+            return exitFailure;
+        }
+        return 0;
+    case SingleInstance::Claim::unavailable:
+        if (buses.session().isConnected()) {
+            log.error("Cannot register " + identifier + " on the session bus; a second launch will not find this one.");
+        }
+        instance.reset();
+        break;
+    case SingleInstance::Claim::primary:
+        break;
+    }
+
+    if (!buses.system().isConnected()) {
+        log.error("No system bus: Lumeno runs, but cannot follow sleep and wake or ask logind for backlights.");
+    }
+
+    LinuxPlatform linuxPlatform(buses, std::move(logSink), std::move(instance));
+    Platform platform = linuxPlatform.platform();
+    return lumeno::runLumeno(platform);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const Command command = Command::parse({argv, static_cast<std::size_t>(argc)});
+    switch (command.kind) {
+    case Command::Kind::version:
+        std::fputs(versionText().c_str(), stdout);
+        return 0;
+    case Command::Kind::help:
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    case Command::Kind::usageError:
+        printError(command.problem);
+        std::fputs(usageText().c_str(), stderr);
+        return exitUsage;
+    case Command::Kind::run:
+        break;
+    }
+    return runDesktop(argc, argv);
+}

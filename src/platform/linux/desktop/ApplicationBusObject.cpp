@@ -1,0 +1,55 @@
+#include "platform/linux/desktop/ApplicationBusObject.h"
+
+#include <QDBusMessage>
+
+namespace lumeno::platform {
+
+namespace {
+
+std::optional<std::string> text(const QVariantMap& platformData, const char* key)
+{
+    const QVariant value = platformData.value(QString::fromLatin1(key));
+    if (value.typeId() != QMetaType::QString) {
+        return std::nullopt;
+    }
+    const QString string = value.toString();
+    if (string.isEmpty()) {
+        return std::nullopt;
+    }
+    return string.toStdString();
+}
+
+} // namespace
+
+ApplicationBusObject::ApplicationBusObject(const ApplicationActions& actions) : actions(actions) {}
+
+ActivationRequest ApplicationBusObject::activationRequest(const QVariantMap& platformData)
+{
+    return {text(platformData, "activation-token"), text(platformData, "desktop-startup-id")};
+}
+
+void ApplicationBusObject::Activate(const QVariantMap& platformData)
+{
+    onActivate(activationRequest(platformData));
+}
+
+void ApplicationBusObject::Open(const QStringList&, const QVariantMap& platformData)
+{
+    onActivate(activationRequest(platformData));
+}
+
+void ApplicationBusObject::ActivateAction(const QString& actionName, const QVariantList& parameter,
+                                          const QVariantMap&)
+{
+    const std::string name = actionName.toStdString();
+    if (!actions.contains(name)) {
+        sendErrorReply(QString::fromLatin1(unknownActionError),
+                       QStringLiteral("Lumeno has no action called \"%1\".").arg(actionName));
+        return;
+    }
+    if (const auto failure = actions.perform(name, parameter)) {
+        sendErrorReply(QString::fromLatin1(actionFailedError), QString::fromStdString(*failure));
+    }
+}
+
+} // namespace lumeno::platform

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/linux/desktop/ActivationRequest.h"
+#include "platform/linux/desktop/ApplicationActions.h"
+
+#include <QDBusContext>
+#include <QObject>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+
+namespace lumeno::platform {
+
+// The running Lumeno as the freedesktop Application interface shows it on
+// the session bus (the Desktop Entry specification's D-Bus activation, the
+// same interface GLib's applications export).
+class ApplicationBusObject final : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
+
+public:
+    static constexpr const char* interfaceName = "org.freedesktop.Application";
+    static constexpr const char* unknownActionError = "org.lumeno.Lumeno.Error.UnknownAction";
+    static constexpr const char* actionFailedError = "org.lumeno.Lumeno.Error.ActionFailed";
+
+    explicit ApplicationBusObject(const ApplicationActions& actions);
+
+    // A launcher or a second `lumeno` asks the running one to come forward.
+    std::function<void(const ActivationRequest&)> onActivate = [](const ActivationRequest&) {};
+
+    static ActivationRequest activationRequest(const QVariantMap& platformData);
+
+public Q_SLOTS:
+    void Activate(const QVariantMap& platformData);
+    // Lumeno opens no documents; being asked to is still a request to come
+    // forward.
+    void Open(const QStringList& uris, const QVariantMap& platformData);
+    void ActivateAction(const QString& actionName, const QVariantList& parameter, const QVariantMap& platformData);
+
+private:
+    const ApplicationActions& actions;
+};
+
+} // namespace lumeno::platform

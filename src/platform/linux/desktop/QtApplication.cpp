@@ -1,0 +1,116 @@
+#include "platform/linux/desktop/QtApplication.h"
+
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace lumeno::platform {
+
+QtApplication::QtApplication() : context(std::make_unique<QObject>())
+{
+    // Closing the setup window must never end a tray utility by itself; the
+    // delegate is asked instead.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(qGuiApp, &QGuiApplication::lastWindowClosed, context.get(), [this] { lastWindowClosed(); });
+}
+
+QtApplication::~QtApplication() = default;
+
+void QtApplication::setActivationPolicy(ActivationPolicy value)
+{
+    // Qt has no dock or taskbar policy of its own: an accessory shows no
+    // window until it is asked to, and the window facility keeps its windows
+    // out of the taskbar when it sees this policy.
+    policy = value;
+}
+
+void QtApplication::run()
+{
+    if (terminating) {
+        return;
+    }
+    QMetaObject::invokeMethod(context.get(), [this] { finishLaunching(); }, Qt::QueuedConnection);
+    QGuiApplication::exec();
+    // Someone other than terminate() stopped the loop.
+    willTerminate();
+}
+
+void QtApplication::terminate()
+{
+    if (terminating) {
+        return;
+    }
+    willTerminate();
+    // Does nothing while no loop runs; run() then returns at once.
+    QGuiApplication::exit(0);
+}
+
+void QtApplication::activate()
+{
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    for (QWindow* window : windows) {
+        if (window->isVisible()) {
+            window->raise();
+            window->requestActivate();
+        }
+    }
+}
+
+void QtApplication::activateIgnoringOtherApps(bool)
+{
+    activate();
+}
+
+void QtApplication::reopen(const ActivationRequest& request)
+{
+    lastRequest = request;
+    if (!launched) {
+        // Came in before the launch call ran: answer it right after.
+        reopenAfterLaunch = true;
+        return;
+    }
+    if (terminating || !delegate) {
+        return;
+    }
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    const bool hasVisibleWindows =
+        std::any_of(windows.begin(), windows.end(), [](const QWindow* window) { return window->isVisible(); });
+    delegate->applicationShouldHandleReopen(hasVisibleWindows);
+}
+
+void QtApplication::finishLaunching()
+{
+    if (terminating || launched) {
+        return;
+    }
+    launched = true;
+    if (delegate) {
+        delegate->applicationDidFinishLaunching();
+    }
+    if (reopenAfterLaunch) {
+        reopenAfterLaunch = false;
+        reopen(lastRequest);
+    }
+}
+
+void QtApplication::lastWindowClosed()
+{
+    if (!terminating && delegate && delegate->applicationShouldTerminateAfterLastWindowClosed()) {
+        terminate();
+    }
+}
+
+void QtApplication::willTerminate()
+{
+    if (terminating) {
+        return;
+    }
+    terminating = true;
+    if (delegate) {
+        delegate->applicationWillTerminate();
+    }
+}
+
+} // namespace lumeno::platform

@@ -1,0 +1,63 @@
+#include "platform/linux/desktop/QtMainQueue.h"
+
+#include <QMetaObject>
+#include <QTimer>
+
+#include <chrono>
+
+namespace lumeno::platform {
+
+QtMainQueue::QtMainQueue() : mainThread(std::this_thread::get_id()), receiver(std::make_unique<QObject>()) {}
+
+QtMainQueue::~QtMainQueue() = default;
+
+void QtMainQueue::async(std::function<void()> work)
+{
+    // Posting an event is thread-safe, and events posted to one receiver are
+    // delivered in the order they were posted.
+    QMetaObject::invokeMethod(
+        receiver.get(), [work = std::move(work)] { work(); }, Qt::QueuedConnection);
+}
+
+void QtMainQueue::asyncAfter(Duration delay, std::shared_ptr<WorkItem> item)
+{
+    requireMainThread(*this, "QtMainQueue::asyncAfter");
+    dropCancelled();
+    auto timer = std::make_unique<QTimer>();
+    timer->setSingleShot(true);
+    // Lumeno's delays are debounces and retries; sub-millisecond rounding is
+    // irrelevant to them, but a lost microsecond must not make them early.
+    timer->setInterval(std::chrono::ceil<std::chrono::milliseconds>(delay));
+    QTimer* raw = timer.get();
+    auto entry = delayed.insert(delayed.end(), Delayed{std::move(item), std::move(timer)});
+    QObject::connect(raw, &QTimer::timeout, receiver.get(), [this, entry] { fire(entry); });
+    raw->start();
+}
+
+bool QtMainQueue::isMainThread() const
+{
+    return std::this_thread::get_id() == mainThread;
+}
+
+std::size_t QtMainQueue::pendingDelayedWork()
+{
+    dropCancelled();
+    return delayed.size();
+}
+
+void QtMainQueue::fire(std::list<Delayed>::iterator entry)
+{
+    std::shared_ptr<WorkItem> item = std::move(entry->item);
+    // Destroys the timer that is emitting right now; Qt allows that, and
+    // nothing below touches it.
+    delayed.erase(entry);
+    dropCancelled();
+    item->perform();
+}
+
+void QtMainQueue::dropCancelled()
+{
+    std::erase_if(delayed, [](const Delayed& entry) { return entry.item->isCancelled(); });
+}
+
+} // namespace lumeno::platform

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/MainQueue.h"
+
+#include <QObject>
+
+#include <list>
+#include <memory>
+#include <thread>
+
+class QTimer;
+
+namespace lumeno::platform {
+
+// The main queue on Qt's event loop. Work from any thread is posted to an
+// object that lives on the main thread, so it runs there in the order it came.
+// Construct it on the main thread, after the QApplication.
+class QtMainQueue final : public MainQueue {
+public:
+    QtMainQueue();
+    ~QtMainQueue() override;
+    QtMainQueue(const QtMainQueue&) = delete;
+    QtMainQueue& operator=(const QtMainQueue&) = delete;
+
+    void async(std::function<void()> work) override;
+    void asyncAfter(Duration delay, std::shared_ptr<WorkItem> item) override;
+    bool isMainThread() const override;
+
+    // Delayed items whose timers still run. A cancelled item's timer is
+    // stopped the next time the queue looks, so it does not wake the process.
+    std::size_t pendingDelayedWork();
+
+private:
+    struct Delayed {
+        std::shared_ptr<WorkItem> item;
+        std::unique_ptr<QTimer> timer;
+    };
+
+    void fire(std::list<Delayed>::iterator entry);
+    void dropCancelled();
+
+    std::thread::id mainThread;
+    // Receives the posted work; destroying it discards what is still posted.
+    std::unique_ptr<QObject> receiver;
+    std::list<Delayed> delayed;
+};
+
+} // namespace lumeno::platform

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace lumeno::platform {
+
+// The Lumeno that already runs in this session, as a short-lived command
+// (a second launch, `lumeno step`) reaches it over the session bus.
+//
+// These calls wait for the answer: the command has nothing else to do, and
+// the timeout bounds a Lumeno that never answers.
+class RunningInstance {
+public:
+    static constexpr std::chrono::milliseconds defaultTimeout{5000};
+
+    RunningInstance(QDBusConnection bus, const std::string& identifier,
+                    std::chrono::milliseconds timeout = defaultTimeout);
+
+    // Absent when the running Lumeno took the request; otherwise one line
+    // that says why it did not.
+    std::optional<std::string> activate(const QVariantMap& platformData) const;
+    std::optional<std::string> activateAction(const QString& name, const QVariantList& parameter,
+                                              const QVariantMap& platformData) const;
+
+    // The focus tokens this process was started with (XDG_ACTIVATION_TOKEN,
+    // DESKTOP_STARTUP_ID), to hand on to the running Lumeno.
+    static QVariantMap platformDataFromEnvironment();
+
+private:
+    std::optional<std::string> call(const QString& method, const QVariantList& arguments) const;
+
+    QDBusConnection bus;
+    QString service;
+    QString path;
+    std::chrono::milliseconds timeout;
+};
+
+} // namespace lumeno::platform

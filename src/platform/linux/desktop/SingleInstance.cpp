@@ -1,0 +1,82 @@
+#include "platform/linux/desktop/SingleInstance.h"
+
+#include "platform/linux/desktop/ApplicationBusObject.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
+
+#include <unistd.h>
+
+namespace lumeno::platform {
+
+SingleInstance::SingleInstance(QDBusConnection bus, std::string identifier)
+    : bus(std::move(bus)), identifier(std::move(identifier)),
+      object(std::make_unique<ApplicationBusObject>(actionTable))
+{
+}
+
+SingleInstance::~SingleInstance()
+{
+    release();
+}
+
+SingleInstance::Claim SingleInstance::claim()
+{
+    release();
+    if (!bus.isConnected() || identifier.empty()) {
+        return result = Claim::unavailable;
+    }
+    const QString path = objectPath(identifier);
+    // The object comes first: a caller that sees the name must find it.
+    objectRegistered = bus.registerObject(path, object.get(), QDBusConnection::ExportAllSlots);
+    if (!objectRegistered) {
+        return result = Claim::unavailable;
+    }
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply = bus.interface()->registerService(
+        QString::fromStdString(identifier), QDBusConnectionInterface::DontQueueService,
+        QDBusConnectionInterface::DontAllowReplacement);
+    if (!reply.isValid()) {
+        release();
+        return result = Claim::unavailable;
+    }
+    if (reply.value() != QDBusConnectionInterface::ServiceRegistered) {
+        release();
+        return result = Claim::alreadyRunning;
+    }
+    return result = Claim::primary;
+}
+
+std::vector<ProcessID> SingleInstance::runningInstances(const std::string& askedFor) const
+{
+    if (result == Claim::primary && askedFor == identifier) {
+        return {static_cast<ProcessID>(::getpid())};
+    }
+    return {};
+}
+
+void SingleInstance::setOnActivate(std::function<void(const ActivationRequest&)> handler)
+{
+    object->onActivate = std::move(handler);
+}
+
+QString SingleInstance::objectPath(const std::string& identifier)
+{
+    QString path = QStringLiteral("/") + QString::fromStdString(identifier);
+    path.replace(QLatin1Char('.'), QLatin1Char('/'));
+    path.replace(QLatin1Char('-'), QLatin1Char('_'));
+    return path;
+}
+
+void SingleInstance::release()
+{
+    if (result == Claim::primary && bus.isConnected()) {
+        bus.interface()->unregisterService(QString::fromStdString(identifier));
+    }
+    if (objectRegistered) {
+        bus.unregisterObject(objectPath(identifier));
+        objectRegistered = false;
+    }
+    result = Claim::unavailable;
+}
+
+} // namespace lumeno::platform
