@@ -221,13 +221,12 @@ private:
 
 TEST_F(CatalogLocalizationTest, TheBundleSaysWhereTheCatalogsAre)
 {
-    const std::unique_ptr<CatalogLocalization> found =
-        CatalogLocalization::forUser(FolderBundle(shippedCatalogs.parent_path()), log.logger());
-    EXPECT_NE(found->localized("Show in Finder"), "Show in Finder");
+    const fs::path folder = CatalogLocalization::catalogFolder(FolderBundle(shippedCatalogs.parent_path()));
+    EXPECT_EQ(folder, shippedCatalogs);
 
-    log.lines.clear();
-    const std::unique_ptr<CatalogLocalization> none = CatalogLocalization::forUser(FolderBundle(std::nullopt), log.logger());
-    EXPECT_EQ(none->localized("Show in Finder"), "Show in Finder");
+    const fs::path none = CatalogLocalization::catalogFolder(FolderBundle(std::nullopt));
+    EXPECT_EQ(none, fs::path());
+    EXPECT_EQ(catalogs(none, "de_DE").localized("Show in Finder"), "Show in Finder");
     EXPECT_EQ(log.lines.size(), 1u);
 }
 

@@ -59,14 +59,12 @@ CatalogLocalization::CatalogLocalization(const std::filesystem::path& folder, co
     }
 }
 
-std::unique_ptr<CatalogLocalization> CatalogLocalization::forUser(const Bundle& bundle, Logger logger)
+std::filesystem::path CatalogLocalization::catalogFolder(const Bundle& bundle)
 {
+    // Other catalogs lie beside the base one.
     const std::optional<std::string> base =
         bundle.resourcePath(std::filesystem::path(baseCatalog()).stem().string(), "qm", "translations");
-    // Other catalogs lie beside the base one; without it there is no folder
-    // to look in, which the constructor reports.
-    const std::filesystem::path folder = base ? std::filesystem::path(*base).parent_path() : std::filesystem::path();
-    return std::make_unique<CatalogLocalization>(folder, QLocale::system(), currentDesktops(), std::move(logger));
+    return base ? std::filesystem::path(*base).parent_path() : std::filesystem::path();
 }
 
 std::vector<std::string> CatalogLocalization::currentDesktops()

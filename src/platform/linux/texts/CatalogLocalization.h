@@ -37,9 +37,8 @@ public:
     // An empty `folder` means the resources have none.
     CatalogLocalization(const std::filesystem::path& folder, const QLocale& locale, std::vector<std::string> desktops,
                         Logger logger);
-    // The catalogs in the bundle's translations/, the user's locale and the
-    // running desktop.
-    static std::unique_ptr<CatalogLocalization> forUser(const Bundle& bundle, Logger logger);
+    // The folder of the bundle's catalogs; empty when it has none.
+    static std::filesystem::path catalogFolder(const Bundle& bundle);
 
     // $XDG_CURRENT_DESKTOP split at ':', most specific first.
     static std::vector<std::string> currentDesktops();
