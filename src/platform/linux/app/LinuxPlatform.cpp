@@ -8,7 +8,7 @@ namespace lumeno::platform {
 LinuxPlatform::LinuxPlatform(const BusConnections& buses, std::unique_ptr<LogSink> logSink,
                              std::unique_ptr<SingleInstance> claimed)
     : instance(std::move(claimed)), desktop(std::move(logSink), build::bundleIdentifier, instance.get()),
-      context{buses.session(), buses.system(), desktop, instance.get()}, texts(context), session(context),
+      context{buses.session(), buses.system(), desktop, instance.get()}, session(context), texts(context, session.workspace),
       tray(context), widgets(context), keys(context), updates(context)
 {
 }

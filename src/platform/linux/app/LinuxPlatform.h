@@ -38,8 +38,8 @@ private:
     std::unique_ptr<SingleInstance> instance;
     DesktopFacilities desktop;
     FacilityContext context;
-    TextsFacilities texts;
     SessionFacilities session;
+    TextsFacilities texts;
     TrayFacilities tray;
     WidgetsFacilities widgets;
     KeysFacilities keys;

@@ -1,26 +1,26 @@
 #pragma once
 
 #include "platform/linux/app/FacilityContext.h"
-#include "platform/sim/SimFonts.h"
-#include "platform/sim/SimLocalization.h"
-#include "platform/sim/SimLoginItems.h"
-#include "platform/sim/SimUserDefaults.h"
+#include "platform/linux/texts/AutostartLoginItems.h"
+#include "platform/linux/texts/CatalogLocalization.h"
+#include "platform/linux/texts/KeyFileUserDefaults.h"
+#include "platform/linux/texts/QtFonts.h"
 
 namespace lumeno::platform {
+
+class Workspace;
 
 // Texts and what is kept between runs: translations, fonts, user defaults
 // and the login item.
 class TextsFacilities {
 public:
-    explicit TextsFacilities(const FacilityContext&) {}
+    // `workspace` opens the autostart settings; it must outlive these.
+    TextsFacilities(const FacilityContext& context, Workspace& workspace);
 
-    // Stand-ins until the texts area lands: English texts, the simulation's
-    // text metrics, defaults kept in memory only, a login item that is never
-    // written.
-    sim::SimLocalization localization;
-    sim::SimFonts fonts;
-    sim::SimUserDefaults userDefaults;
-    sim::SimLoginItems loginItems;
+    CatalogLocalization localization;
+    QtFonts fonts;
+    KeyFileUserDefaults userDefaults;
+    AutostartLoginItems loginItems;
 };
 
 } // namespace lumeno::platform

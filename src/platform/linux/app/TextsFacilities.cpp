@@ -1,0 +1,34 @@
+#include "platform/linux/app/TextsFacilities.h"
+
+#include "platform/linux/desktop/DesktopFacilities.h"
+#include "platform/linux/texts/XdgDirectories.h"
+
+#include <QLocale>
+
+namespace lumeno::platform {
+
+namespace {
+
+constexpr std::string_view applicationName = "Lumeno";
+
+Logger categoryLog(const FacilityContext& context, std::string category)
+{
+    return Logger(*context.desktop.logSink, context.desktop.bundle.identifier(), std::move(category));
+}
+
+} // namespace
+
+TextsFacilities::TextsFacilities(const FacilityContext& context, Workspace& workspace)
+    : localization(CatalogLocalization::catalogFolder(context.desktop.bundle), QLocale::system(),
+                   CatalogLocalization::currentDesktops(), categoryLog(context, "localization")),
+      userDefaults(KeyFileUserDefaults::inConfigFolder(XdgDirectories::fromEnvironment().configHome,
+                                                       context.desktop.bundle.identifier(),
+                                                       categoryLog(context, "defaults"))),
+      loginItems({XdgDirectories::fromEnvironment(), context.desktop.bundle.identifier(),
+                  context.desktop.bundle.location(), std::string(applicationName),
+                  CatalogLocalization::currentDesktops()},
+                 workspace, categoryLog(context, "loginItems"))
+{
+}
+
+} // namespace lumeno::platform
