@@ -39,7 +39,7 @@ protected:
     {
         DesktopWorkspace::Setup setup{QDBusConnection(QStringLiteral("no-system-bus")),
                                       bus.connect(QStringLiteral("lumeno")),
-                                      SettingsApplicationFinder({root() / "data"}, std::move(currentDesktops)),
+                                      SettingsApplicationFinder(lumeno::platform::XdgDirectories{root() / "data", {}, {}, {}}, std::move(currentDesktops)),
                                       setupHelp,
                                       QString(),
                                       1};

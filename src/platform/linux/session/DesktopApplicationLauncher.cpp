@@ -1,6 +1,8 @@
 #include "platform/linux/session/DesktopApplicationLauncher.h"
 
-#include "platform/linux/session/ExecCommand.h"
+#include "platform/linux/texts/DesktopEntry.h"
+#include "platform/linux/texts/DesktopExec.h"
+#include "platform/linux/texts/TextFile.h"
 
 #include <QProcess>
 #include <QString>
@@ -8,15 +10,34 @@
 
 namespace lumeno::platform {
 
+namespace {
+
+constexpr std::string_view mainGroup = "Desktop Entry";
+
+} // namespace
+
 DesktopApplicationLauncher::DesktopApplicationLauncher(Logger logger) : logger(std::move(logger))
 {
 }
 
-bool DesktopApplicationLauncher::launch(const DesktopEntryFile& entry) const
+bool DesktopApplicationLauncher::launch(const std::filesystem::path& desktopFile) const
 {
-    const std::string file = entry.file().string();
-    const ExecCommand::Context context{entry.value("Name").value_or(""), entry.value("Icon").value_or(""), file};
-    const std::optional<std::vector<std::string>> command = ExecCommand::split(entry.value("Exec").value_or(""), context);
+    const std::string file = desktopFile.string();
+    const TextFile::Read read = TextFile::read(desktopFile);
+    if (read.outcome != TextFile::Read::Outcome::read) {
+        logger.error("Not opening " + file + ": it cannot be read.");
+        return false;
+    }
+    const DesktopEntryParse parsed = DesktopEntry::parse(read.contents);
+    if (!parsed.entry || !parsed.entry->hasGroup(mainGroup)) {
+        logger.error("Not opening " + file + ": it is not a desktop file.");
+        return false;
+    }
+    const DesktopEntry& entry = *parsed.entry;
+    const DesktopExec::Expansion expansion{entry.string(mainGroup, "Icon").value_or(""),
+                                           entry.string(mainGroup, "Name").value_or(""), file};
+    const std::optional<std::vector<std::string>> command =
+        DesktopExec::split(entry.string(mainGroup, "Exec").value_or(""), expansion);
     if (!command) {
         logger.error("Not starting " + file + ": its Exec line is not valid.");
         return false;
@@ -25,7 +46,7 @@ bool DesktopApplicationLauncher::launch(const DesktopEntryFile& entry) const
     for (auto argument = command->begin() + 1; argument != command->end(); ++argument) {
         arguments << QString::fromStdString(*argument);
     }
-    const QString workingFolder = QString::fromStdString(entry.value("Path").value_or(""));
+    const QString workingFolder = QString::fromStdString(entry.string(mainGroup, "Path").value_or(""));
     if (!QProcess::startDetached(QString::fromStdString(command->front()), arguments, workingFolder)) {
         logger.error("Could not start " + command->front() + " for " + file + ".");
         return false;

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "platform/Logging.h"
-#include "platform/linux/session/DesktopEntryFile.h"
+
+#include <filesystem>
 
 namespace lumeno::platform {
 
@@ -11,7 +12,7 @@ class DesktopApplicationLauncher {
 public:
     explicit DesktopApplicationLauncher(Logger logger);
 
-    bool launch(const DesktopEntryFile& entry) const;
+    bool launch(const std::filesystem::path& desktopFile) const;
 
 private:
     Logger logger;

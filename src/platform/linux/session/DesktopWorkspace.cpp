@@ -75,7 +75,7 @@ bool DesktopWorkspace::openURL(const std::string& url)
 
 bool DesktopWorkspace::openSettings(SettingsPanel panel)
 {
-    if (std::optional<DesktopEntryFile> application = settings.find(panel)) {
+    if (std::optional<std::filesystem::path> application = settings.find(panel)) {
         if (launcher.launch(*application)) {
             return true;
         }
@@ -87,22 +87,19 @@ bool DesktopWorkspace::openSettings(SettingsPanel panel)
 
 std::optional<std::string> DesktopWorkspace::urlForApplication(const std::string& bundleIdentifier)
 {
-    std::optional<DesktopEntryFile> application = bundleIdentifier == settingsApplicationIdentifier
-                                                      ? settings.find(SettingsPanel::systemSettings)
-                                                      : settings.findById(bundleIdentifier + ".desktop");
+    std::optional<std::filesystem::path> application = bundleIdentifier == settingsApplicationIdentifier
+                                                           ? settings.find(SettingsPanel::systemSettings)
+                                                           : settings.findById(bundleIdentifier + ".desktop");
     if (!application) {
         return std::nullopt;
     }
-    return application->file().string();
+    return application->string();
 }
 
 void DesktopWorkspace::openApplication(const std::string& location)
 {
-    if (std::optional<DesktopEntryFile> application = DesktopEntryFile::load(location)) {
-        launcher.launch(*application);
-        return;
-    }
-    logger.error("Not opening " + location + ": it is not a readable desktop file.");
+    // Locations come from urlForApplication (and the login item's settings): desktop files.
+    launcher.launch(location);
 }
 
 void DesktopWorkspace::revealInFileManager(const std::string& path)

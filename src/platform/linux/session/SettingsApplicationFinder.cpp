@@ -1,5 +1,8 @@
 #include "platform/linux/session/SettingsApplicationFinder.h"
 
+#include "platform/linux/texts/DesktopEntry.h"
+#include "platform/linux/texts/TextFile.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -12,6 +15,8 @@ namespace lumeno::platform {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr std::string_view mainGroup = "Desktop Entry";
 
 // The desktop files as Debian 12's packages install them; each names the
 // desktops it belongs to, so the first usable one is the current desktop's.
@@ -62,7 +67,8 @@ std::string environment(const char* name)
 
 bool isExecutable(const fs::path& file)
 {
-    return ::access(file.c_str(), X_OK) == 0 && !fs::is_directory(file);
+    std::error_code error;
+    return ::access(file.c_str(), X_OK) == 0 && !fs::is_directory(file, error);
 }
 
 bool onPath(const std::string& program)
@@ -78,49 +84,26 @@ bool onPath(const std::string& program)
     return false;
 }
 
-bool isPlainId(std::string_view id)
-{
-    const bool allowed = std::all_of(id.begin(), id.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
-               c == '_';
-    });
-    return allowed && !id.empty() && id.front() != '.' && id.find("..") == std::string_view::npos;
-}
-
 } // namespace
 
-SettingsApplicationFinder::SettingsApplicationFinder(std::vector<fs::path> dataFolders,
+SettingsApplicationFinder::SettingsApplicationFinder(XdgDirectories directories,
                                                      std::vector<std::string> currentDesktops)
-    : dataFolders(std::move(dataFolders)), currentDesktops(std::move(currentDesktops))
+    : lookup(std::move(directories)), currentDesktops(std::move(currentDesktops))
 {
 }
 
 SettingsApplicationFinder SettingsApplicationFinder::fromEnvironment()
 {
-    std::vector<fs::path> folders;
-    if (std::string home = environment("XDG_DATA_HOME"); !home.empty() && fs::path(home).is_absolute()) {
-        folders.emplace_back(home);
-    } else if (std::string user = environment("HOME"); !user.empty()) {
-        folders.push_back(fs::path(user) / ".local/share");
-    }
-    std::string dirs = environment("XDG_DATA_DIRS");
-    if (dirs.empty()) {
-        dirs = "/usr/local/share:/usr/share";
-    }
-    for (const std::string& folder : splitList(dirs, ':')) {
-        if (fs::path(folder).is_absolute()) { // relative entries are invalid and ignored
-            folders.emplace_back(folder);
-        }
-    }
-    return SettingsApplicationFinder(std::move(folders), splitList(environment("XDG_CURRENT_DESKTOP"), ':'));
+    return SettingsApplicationFinder(XdgDirectories::fromEnvironment(),
+                                     splitList(environment("XDG_CURRENT_DESKTOP"), ':'));
 }
 
-std::optional<DesktopEntryFile> SettingsApplicationFinder::find(SettingsPanel panel) const
+std::optional<fs::path> SettingsApplicationFinder::find(SettingsPanel panel) const
 {
-    auto first = [this](const auto& ids) -> std::optional<DesktopEntryFile> {
+    auto first = [this](const auto& ids) -> std::optional<fs::path> {
         for (const char* id : ids) {
-            if (auto entry = findById(id)) {
-                return entry;
+            if (auto file = findById(id)) {
+                return file;
             }
         }
         return std::nullopt;
@@ -133,47 +116,39 @@ std::optional<DesktopEntryFile> SettingsApplicationFinder::find(SettingsPanel pa
     return std::nullopt;
 }
 
-std::optional<DesktopEntryFile> SettingsApplicationFinder::findById(std::string_view desktopId) const
+std::optional<fs::path> SettingsApplicationFinder::findById(std::string_view desktopId) const
 {
-    if (!isPlainId(desktopId)) {
+    std::optional<fs::path> file = lookup.find(desktopId);
+    if (!file || !usable(*file)) {
         return std::nullopt;
     }
-    for (const fs::path& folder : dataFolders) {
-        const fs::path file = folder / "applications" / desktopId;
-        std::error_code error;
-        if (!fs::is_regular_file(file, error)) {
-            continue;
-        }
-        // The first folder that has the id decides, even when its entry is
-        // unusable: that is how a user hides a system entry.
-        std::optional<DesktopEntryFile> entry = DesktopEntryFile::load(file);
-        if (entry && usable(*entry)) {
-            return entry;
-        }
-        return std::nullopt;
-    }
-    return std::nullopt;
+    return file;
 }
 
 // NoDisplay is not a reason to pass over: settings panels are hidden from
 // menus (gnome-keyboard-panel.desktop) yet meant to be started.
-bool SettingsApplicationFinder::usable(const DesktopEntryFile& entry) const
+bool SettingsApplicationFinder::usable(const fs::path& file) const
 {
-    if (entry.value("Type") != "Application" || entry.boolean("Hidden") || !entry.value("Exec")) {
+    const TextFile::Read read = TextFile::read(file);
+    if (read.outcome != TextFile::Read::Outcome::read) {
+        return false;
+    }
+    const std::optional<DesktopEntry> entry = DesktopEntry::parse(read.contents).entry;
+    if (!entry || entry->string(mainGroup, "Type") != "Application" || !entry->string(mainGroup, "Exec")) {
         return false;
     }
     auto isCurrent = [this](const std::string& desktop) {
         return std::find(currentDesktops.begin(), currentDesktops.end(), desktop) != currentDesktops.end();
     };
-    const std::vector<std::string> onlyIn = entry.list("OnlyShowIn");
+    const std::vector<std::string> onlyIn = entry->stringList(mainGroup, "OnlyShowIn").value_or(std::vector<std::string>{});
     if (!onlyIn.empty() && std::none_of(onlyIn.begin(), onlyIn.end(), isCurrent)) {
         return false;
     }
-    const std::vector<std::string> notIn = entry.list("NotShowIn");
+    const std::vector<std::string> notIn = entry->stringList(mainGroup, "NotShowIn").value_or(std::vector<std::string>{});
     if (std::any_of(notIn.begin(), notIn.end(), isCurrent)) {
         return false;
     }
-    const std::optional<std::string> tryExec = entry.value("TryExec");
+    const std::optional<std::string> tryExec = entry->string(mainGroup, "TryExec");
     return !tryExec || onPath(*tryExec);
 }
 

@@ -1,7 +1,5 @@
-// Reading desktop files, splitting their Exec lines, and choosing the
-// settings application for the current desktop.
-#include "platform/linux/session/DesktopEntryFile.h"
-#include "platform/linux/session/ExecCommand.h"
+// Choosing the settings application for the current desktop among
+// fixture desktop files.
 #include "platform/linux/session/SettingsApplicationFinder.h"
 
 #include <QTemporaryDir>
@@ -14,67 +12,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using lumeno::platform::DesktopEntryFile;
-using lumeno::platform::ExecCommand;
 using lumeno::platform::SettingsApplicationFinder;
 using lumeno::platform::SettingsPanel;
-using Arguments = std::vector<std::string>;
-
-TEST(ExecCommand, SplitsAsTheDesktopEntrySpecificationSays)
-{
-    const ExecCommand::Context context{"Keyboard", "input-keyboard", "/usr/share/applications/k.desktop"};
-    struct Case {
-        const char* exec;
-        std::optional<Arguments> expected;
-    };
-    const Case cases[] = {
-        {"gnome-control-center keyboard", Arguments{"gnome-control-center", "keyboard"}},
-        {"  spaced   out  ", Arguments{"spaced", "out"}},
-        {"\"/opt/My Settings/bin/run\" --x", Arguments{"/opt/My Settings/bin/run", "--x"}},
-        {R"(tool "a \"quoted\" \$HOME \`cmd\` back\\slash")", Arguments{"tool", R"(a "quoted" $HOME `cmd` back\slash)"}},
-        {"tool \"\" last", Arguments{"tool", "", "last"}},
-        {"tool %U", Arguments{"tool"}},
-        {"tool %f %F %u %d %D %n %N %v %m end", Arguments{"tool", "end"}},
-        {"tool 100%%", Arguments{"tool", "100%"}},
-        {"tool %i", Arguments{"tool", "--icon", "input-keyboard"}},
-        {"tool --name=%c --from=%k", Arguments{"tool", "--name=Keyboard", "--from=/usr/share/applications/k.desktop"}},
-        {"tool $(rm -rf ~) ; reboot", Arguments{"tool", "$(rm", "-rf", "~)", ";", "reboot"}}, // no shell: plain words
-        {"tool \"unclosed", std::nullopt},
-        {"tool %z", std::nullopt},
-        {"tool %", std::nullopt},
-        {"", std::nullopt},
-        {"%U", std::nullopt},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.exec);
-        EXPECT_EQ(ExecCommand::split(c.exec, context), c.expected);
-    }
-}
-
-TEST(DesktopEntryFile, ReadsTheMainGroupOnly)
-{
-    const std::optional<DesktopEntryFile> entry = DesktopEntryFile::parse(R"(# comment
-[Desktop Entry]
-Name=Key\sBoard\\s
-Name[de]=Tastatur
-Exec=run  
-OnlyShowIn=GNOME;Unity;X-Odd\;Name;
-Hidden=true
-
-[Desktop Action Other]
-Exec=other
-Type=Link
-)",
-                                                                          "k.desktop");
-    ASSERT_TRUE(entry);
-    EXPECT_EQ(entry->value("Name"), "Key Board\\s");
-    EXPECT_EQ(entry->value("Exec"), "run");
-    EXPECT_EQ(entry->value("Type"), std::nullopt);
-    EXPECT_EQ(entry->list("OnlyShowIn"), (Arguments{"GNOME", "Unity", "X-Odd;Name"}));
-    EXPECT_TRUE(entry->boolean("Hidden"));
-    EXPECT_FALSE(entry->boolean("NoDisplay"));
-    EXPECT_FALSE(DesktopEntryFile::parse("[Other]\nExec=x\n", "x.desktop"));
-}
+using lumeno::platform::XdgDirectories;
 
 class SettingsApplicationFinderTest : public ::testing::Test {
 protected:
@@ -83,13 +23,19 @@ protected:
     {
         fs::create_directories(root() / dataFolder / "applications");
         std::ofstream(root() / dataFolder / "applications" / id)
-            << "[Desktop Entry]\n" << extra << "Type=Application\nExec=" << id << "\n"; // the first of a key counts
+            << "[Desktop Entry]\n"
+            << (extra.find("Type=") == std::string::npos ? "Type=Application\n" : "") << "Exec=" << id << "\n"
+            << extra;
     }
     std::optional<std::string> found(SettingsPanel panel, std::vector<std::string> desktops) const
     {
-        SettingsApplicationFinder finder({root() / "home", root() / "system"}, std::move(desktops));
-        std::optional<DesktopEntryFile> entry = finder.find(panel);
-        return entry ? std::optional(entry->file().filename().string()) : std::nullopt;
+        std::optional<fs::path> file = finder(std::move(desktops)).find(panel);
+        return file ? std::optional(file->filename().string()) : std::nullopt;
+    }
+    SettingsApplicationFinder finder(std::vector<std::string> desktops) const
+    {
+        return SettingsApplicationFinder(XdgDirectories{root() / "home", {root() / "system"}, {}, {}},
+                                         std::move(desktops));
     }
 
     QTemporaryDir folder;
@@ -143,7 +89,7 @@ TEST_F(SettingsApplicationFinderTest, TheUsersOwnEntryHidesTheSystemOne)
 TEST_F(SettingsApplicationFinderTest, FindsApplicationsOnlyByAPlainDesktopFileId)
 {
     write("system", "org.example.App.desktop", "");
-    SettingsApplicationFinder finder({root() / "system"}, {});
+    const SettingsApplicationFinder finder = this->finder({});
     EXPECT_TRUE(finder.findById("org.example.App.desktop"));
     for (const char* id : {"../applications/org.example.App.desktop", "/etc/passwd", "", ".hidden.desktop",
                            "sub/org.example.App.desktop"}) {
