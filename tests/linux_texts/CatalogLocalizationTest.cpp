@@ -214,6 +214,7 @@ public:
         const fs::path path = *resources / subdirectory / (std::string(name) + "." + std::string(extension));
         return fs::exists(path) ? std::optional(path.string()) : std::nullopt;
     }
+    std::vector<std::string> applicationFolders(const std::string&) const override { return {}; }
 
 private:
     std::optional<fs::path> resources;
