@@ -1,0 +1,161 @@
+#include "platform/linux/desktop/QtApplication.h"
+#include "platform/linux/desktop/TerminationSignals.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using lumeno::platform::ActivationRequest;
+using lumeno::platform::QtApplication;
+using lumeno::platform::TerminationSignals;
+
+// Writes down every delegate call; `onLaunch` runs inside did-finish-launching.
+class RecordingDelegate final : public lumeno::platform::ApplicationDelegate {
+public:
+    std::vector<std::string> calls;
+    std::function<void()> onLaunch = [] {};
+    std::function<void()> onReopen = [] {};
+
+    void applicationDidFinishLaunching() override
+    {
+        calls.emplace_back("launched");
+        onLaunch();
+    }
+    bool applicationShouldTerminateAfterLastWindowClosed() override
+    {
+        calls.emplace_back("last-window-closed");
+        return false;
+    }
+    bool applicationShouldHandleReopen(bool) override
+    {
+        calls.emplace_back("reopen");
+        onReopen();
+        return false;
+    }
+    void applicationWillTerminate() override { calls.emplace_back("will-terminate"); }
+};
+
+// Ends a test that would otherwise hang, without hiding the failure.
+class Watchdog {
+public:
+    explicit Watchdog(QtApplication& application)
+    {
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, [&application, this] {
+            fired = true;
+            application.terminate();
+        });
+        timer.start(10000);
+    }
+    bool fired = false;
+
+private:
+    QTimer timer;
+};
+
+TEST(QtApplication, LaunchesOnceTheLoopRunsAndTerminatesOnce)
+{
+    QtApplication application;
+    RecordingDelegate delegate;
+    application.setDelegate(&delegate);
+    delegate.onLaunch = [&] {
+        application.terminate();
+        application.terminate();
+    };
+    Watchdog watchdog(application);
+    EXPECT_TRUE(delegate.calls.empty());
+    application.run();
+    EXPECT_FALSE(watchdog.fired);
+    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"launched", "will-terminate"}));
+}
+
+TEST(QtApplication, ALoopStoppedByOthersStillEndsThroughWillTerminate)
+{
+    // The session manager's "die" at logout quits Qt's loop directly.
+    QtApplication application;
+    RecordingDelegate delegate;
+    application.setDelegate(&delegate);
+    delegate.onLaunch = [] { QTimer::singleShot(0, [] { QCoreApplication::quit(); }); };
+    Watchdog watchdog(application);
+    application.run();
+    EXPECT_FALSE(watchdog.fired);
+    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"launched", "will-terminate"}));
+}
+
+TEST(QtApplication, TerminatedBeforeRunningNeverLaunches)
+{
+    QtApplication application;
+    RecordingDelegate delegate;
+    application.setDelegate(&delegate);
+    application.terminate();
+    application.run();
+    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"will-terminate"}));
+}
+
+TEST(QtApplication, AReopenBeforeLaunchIsAnsweredRightAfterIt)
+{
+    QtApplication application;
+    RecordingDelegate delegate;
+    application.setDelegate(&delegate);
+    application.reopen({std::string("token"), std::nullopt});
+    delegate.onReopen = [&] { application.terminate(); };
+    Watchdog watchdog(application);
+    application.run();
+    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"launched", "reopen", "will-terminate"}));
+    EXPECT_EQ(application.lastActivationRequest().activationToken, "token");
+}
+
+TEST(QtApplication, AnswersWithThePresentDaySystemVersion)
+{
+    // The program activates windows the modern way from 14 on.
+    EXPECT_GE(QtApplication().osMajorVersion(), 14);
+}
+
+class SignalTermination : public ::testing::TestWithParam<int> {};
+
+TEST_P(SignalTermination, EndsThroughWillTerminate)
+{
+    QtApplication application;
+    RecordingDelegate delegate;
+    application.setDelegate(&delegate);
+    auto watcher = TerminationSignals::install();
+    ASSERT_NE(watcher, nullptr);
+    std::vector<int> received;
+    watcher->onSignal = [&](int signal) {
+        received.push_back(signal);
+        application.terminate();
+    };
+    delegate.onLaunch = [] { std::raise(GetParam()); };
+    Watchdog watchdog(application);
+    application.run();
+    EXPECT_FALSE(watchdog.fired);
+    EXPECT_EQ(received, std::vector<int>{GetParam()});
+    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"launched", "will-terminate"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminationSignals, SignalTermination, ::testing::Values(SIGTERM, SIGINT));
+
+TEST(TerminationSignals, OnlyOneWatcherAtATimeAndTheOldHandlerComesBack)
+{
+    struct sigaction before {};
+    ::sigaction(SIGTERM, nullptr, &before);
+    {
+        auto first = TerminationSignals::install();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(TerminationSignals::install(), nullptr);
+    }
+    struct sigaction after {};
+    ::sigaction(SIGTERM, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
+    EXPECT_NE(TerminationSignals::install(), nullptr);
+}
+
+} // namespace

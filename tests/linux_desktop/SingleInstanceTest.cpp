@@ -1,0 +1,132 @@
+#include "platform/linux/desktop/ApplicationBusObject.h"
+#include "platform/linux/desktop/SingleInstance.h"
+
+#include "PrivateBus.h"
+#include "WaitUntil.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+using lumeno::platform::ActivationRequest;
+using lumeno::platform::ApplicationBusObject;
+using lumeno::platform::SingleInstance;
+using lumeno::testing::PrivateBus;
+using lumeno::testing::waitUntil;
+
+constexpr const char* identifier = "org.lumeno.Lumeno";
+
+// A call from another connection, answered while the test's loop runs.
+QDBusMessage callApplication(QDBusConnection& caller, const QString& method, const QVariantList& arguments)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(QString::fromLatin1(identifier),
+                                                          QStringLiteral("/org/lumeno/Lumeno"),
+                                                          QStringLiteral("org.freedesktop.Application"), method);
+    message.setArguments(arguments);
+    QDBusPendingCall pending = caller.asyncCall(message, 5000);
+    waitUntil([&] { return pending.isFinished(); });
+    return pending.reply();
+}
+
+TEST(SingleInstance, TheFirstClaimWinsAndTheNameIsFreeAgainWhenItGoes)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.running());
+    auto first = std::make_unique<SingleInstance>(bus.connect("instance-first"), identifier);
+    SingleInstance second(bus.connect("instance-second"), identifier);
+
+    EXPECT_EQ(first->claim(), SingleInstance::Claim::primary);
+    EXPECT_EQ(second.claim(), SingleInstance::Claim::alreadyRunning);
+    EXPECT_EQ(first->runningInstances(identifier), std::vector<lumeno::platform::ProcessID>{::getpid()});
+    EXPECT_TRUE(second.runningInstances(identifier).empty());
+    EXPECT_TRUE(first->runningInstances("org.example.Other").empty());
+
+    first.reset();
+    EXPECT_EQ(second.claim(), SingleInstance::Claim::primary);
+}
+
+TEST(SingleInstance, WithoutABusNothingIsClaimed)
+{
+    SingleInstance instance(QDBusConnection(QStringLiteral("no-such-connection")), identifier);
+    EXPECT_EQ(instance.claim(), SingleInstance::Claim::unavailable);
+    EXPECT_TRUE(instance.runningInstances(identifier).empty());
+}
+
+TEST(SingleInstance, ActivateAndOpenBringItForwardWithTheLaunchersTokens)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.running());
+    SingleInstance instance(bus.connect("instance-owner"), identifier);
+    ASSERT_EQ(instance.claim(), SingleInstance::Claim::primary);
+    std::vector<ActivationRequest> requests;
+    instance.setOnActivate([&](const ActivationRequest& request) { requests.push_back(request); });
+    QDBusConnection caller = bus.connect("instance-caller");
+
+    QVariantMap tokens{{QStringLiteral("activation-token"), QStringLiteral("wayland-token")},
+                       {QStringLiteral("desktop-startup-id"), QStringLiteral("x11-id")}};
+    EXPECT_EQ(callApplication(caller, QStringLiteral("Activate"), {tokens}).type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(callApplication(caller, QStringLiteral("Open"), {QStringList{}, QVariantMap{}}).type(),
+              QDBusMessage::ReplyMessage);
+    // A token of the wrong type is no token.
+    QVariantMap wrongType{{QStringLiteral("activation-token"), 7}};
+    EXPECT_EQ(callApplication(caller, QStringLiteral("Activate"), {wrongType}).type(), QDBusMessage::ReplyMessage);
+
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0], (ActivationRequest{"wayland-token", "x11-id"}));
+    EXPECT_EQ(requests[1], ActivationRequest{});
+    EXPECT_EQ(requests[2], ActivationRequest{});
+}
+
+TEST(SingleInstance, ActionsAnswerDoneOrTheirReason)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.running());
+    SingleInstance instance(bus.connect("actions-owner"), identifier);
+    ASSERT_EQ(instance.claim(), SingleInstance::Claim::primary);
+    QVariantList received;
+    instance.actions().add("step", [&](const QVariantList& parameter) -> std::optional<std::string> {
+        received = parameter;
+        if (parameter.value(0).toString() == QStringLiteral("up")) {
+            return std::nullopt;
+        }
+        return "Brightness can only step up or down.";
+    });
+    QDBusConnection caller = bus.connect("actions-caller");
+
+    struct Case {
+        const char* action;
+        QString parameter;
+        const char* errorName; // null: done
+        const char* errorText;
+    };
+    const Case cases[] = {
+        {"step", QStringLiteral("up"), nullptr, ""},
+        {"step", QStringLiteral("sideways"), ApplicationBusObject::actionFailedError,
+         "Brightness can only step up or down."},
+        {"dance", QStringLiteral("up"), ApplicationBusObject::unknownActionError,
+         "Lumeno has no action called \"dance\"."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        const QDBusMessage reply = callApplication(
+            caller, QStringLiteral("ActivateAction"),
+            {QString::fromLatin1(c.action), QVariantList{c.parameter},
+             QVariantMap{}});
+        if (!c.errorName) {
+            EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+            EXPECT_EQ(received.value(0).toString(), c.parameter);
+        } else {
+            EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+            EXPECT_EQ(reply.errorName(), QString::fromLatin1(c.errorName));
+            EXPECT_EQ(reply.errorMessage().toStdString(), c.errorText);
+        }
+    }
+}
+
+} // namespace
