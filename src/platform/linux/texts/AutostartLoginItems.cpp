@@ -31,14 +31,13 @@ struct AutostartSettings {
     std::string_view desktop; // as in $XDG_CURRENT_DESKTOP
     std::string_view desktopId;
 };
-constexpr std::array<AutostartSettings, 7> autostartSettings{{
+constexpr std::array<AutostartSettings, 6> autostartSettings{{
     {"GNOME", "org.gnome.tweaks.desktop"},            // gnome-tweaks: Startup Applications
     {"Unity", "org.gnome.tweaks.desktop"},
     {"KDE", "kcm_autostart.desktop"},                 // plasma-workspace: Autostart
     {"XFCE", "xfce-session-settings.desktop"},        // xfce4-session: Session and Startup
     {"MATE", "mate-session-properties.desktop"},      // mate-session-manager: Startup Applications
     {"X-Cinnamon", "cinnamon-settings-startup.desktop"}, // cinnamon: Startup Applications
-    {"Cinnamon", "cinnamon-settings-startup.desktop"},
 }};
 
 bool isPresent(const fs::path& path)
