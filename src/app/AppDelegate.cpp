@@ -57,6 +57,16 @@ bool AppDelegate::applicationShouldHandleReopen(bool)
     return false;
 }
 
+bool AppDelegate::applicationShouldStepBrightness(platform::BrightnessStepRequest request)
+{
+    requireMainThread("applicationShouldStepBrightness");
+    const BrightnessDirection direction =
+        request == platform::BrightnessStepRequest::up ? BrightnessDirection::up : BrightnessDirection::down;
+    // A whole press in one: the key-down decides and steps, and nothing is
+    // left open for a key-up, since the key tap's sequence never saw it.
+    return handleKeyDown(direction);
+}
+
 AppDelegate::Inspection AppDelegate::inspect() const
 {
     return {

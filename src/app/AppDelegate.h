@@ -52,6 +52,7 @@ public:
     bool applicationShouldTerminateAfterLastWindowClosed() override;
     bool applicationShouldHandleReopen(bool hasVisibleWindows) override;
     void applicationWillTerminate() override;
+    bool applicationShouldStepBrightness(platform::BrightnessStepRequest request) override;
 
     // What the coordinator holds right now, for tests and the simulator.
     struct Inspection {

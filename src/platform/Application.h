@@ -2,6 +2,11 @@
 
 namespace lumeno::platform {
 
+// A brightness step that someone asked for outside the event stream: the
+// user ran the program again with a step command, typically from a window
+// manager's key binding where no event tap can see the keys.
+enum class BrightnessStepRequest { up, down };
+
 // What the application object tells its delegate, on the main thread.
 class ApplicationDelegate {
 public:
@@ -13,6 +18,10 @@ public:
     // the platform to do nothing of its own.
     virtual bool applicationShouldHandleReopen(bool hasVisibleWindows) = 0;
     virtual void applicationWillTerminate() = 0;
+    // One brightness step, taken exactly as a brightness key press would be.
+    // Answers at once whether it was taken: false while the displays cannot
+    // be controlled (the platform then reports that to whoever asked).
+    virtual bool applicationShouldStepBrightness(BrightnessStepRequest request) = 0;
 };
 
 enum class ActivationPolicy {

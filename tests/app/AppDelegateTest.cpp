@@ -10,6 +10,7 @@
 namespace {
 
 using lumeno::SetupState;
+using lumeno::platform::BrightnessStepRequest;
 using lumeno::platform::EventType;
 using lumeno::platform::WorkspaceNotification;
 using lumeno::sim::EventFate;
@@ -233,6 +234,56 @@ TEST(Keys, WhileAsleepAPressPassesAndNothingElseHappens)
     EXPECT_EQ(w.syncTimes.size(), reads);
     EXPECT_EQ(w.state().displayState, Displays::checking);
     EXPECT_FALSE(w.state().keyTapActive);
+}
+
+// A step asked for by another invocation (`lumeno step`), where no tap sees
+// the keys: it goes the way of a key press and answers at once.
+TEST(Keys, AStepRequestStepsLikeAPressWithoutAnyTap)
+{
+    const struct {
+        BrightnessStepRequest request;
+        float expected;
+    } cases[] = {
+        {BrightnessStepRequest::up, 0.4625f},
+        {BrightnessStepRequest::down, 0.3375f},
+    };
+    for (const auto& c : cases) {
+        CoordinatorWorld w;
+        w.returningUserWithTwoDisplays(); // the main display at 0.4
+        w.sim.accessibility.setTrusted(false); // no tap can run
+        w.launch();
+        w.advance(1);
+        ASSERT_FALSE(w.state().keyTapActive);
+
+        EXPECT_TRUE(w.app->applicationShouldStepBrightness(c.request));
+        w.advance(0);
+        EXPECT_FLOAT_EQ(w.brightness(1), c.expected);
+        EXPECT_FLOAT_EQ(w.brightness(2), c.expected);
+        EXPECT_FALSE(w.statusItem()->simButton()->title().empty()) << "the percentage shows";
+
+        // A second request is a second step: no press is left open.
+        EXPECT_TRUE(w.app->applicationShouldStepBrightness(c.request));
+        w.advance(0);
+        EXPECT_FLOAT_EQ(w.brightness(1), 2 * c.expected - 0.4f);
+    }
+}
+
+TEST(Keys, AStepRequestWhileNotControllableIsRefusedAndStartsARefresh)
+{
+    CoordinatorWorld w;
+    w.sim.userDefaults.setBool("hasSeenSetup", true);
+    w.launch();
+    w.advance(10); // no displays: every attempt fails
+    const auto generation = w.state().refreshGeneration;
+
+    EXPECT_FALSE(w.app->applicationShouldStepBrightness(BrightnessStepRequest::up));
+    EXPECT_EQ(w.state().refreshGeneration, generation + 1);
+
+    w.sim.displays.connect({1, 0.5f});
+    w.advance(1);
+    EXPECT_TRUE(w.app->applicationShouldStepBrightness(BrightnessStepRequest::up));
+    w.sim.workspace.post(WorkspaceNotification::willSleep);
+    EXPECT_FALSE(w.app->applicationShouldStepBrightness(BrightnessStepRequest::up));
 }
 
 TEST(Termination, CleansUpInOrderAndLeavesNothingRunning)
