@@ -1,24 +1,36 @@
 #pragma once
 
+#include "platform/BuildSettings.h"
 #include "platform/linux/app/FacilityContext.h"
-#include "platform/sim/SimAboutPanel.h"
-#include "platform/sim/SimAlerts.h"
-#include "platform/sim/SimFonts.h"
-#include "platform/sim/SimWidgets.h"
+#include "platform/linux/desktop/DesktopFacilities.h"
+#include "platform/linux/texts/QtFonts.h"
+#include "platform/linux/widgets/AboutDialogPanel.h"
+#include "platform/linux/widgets/ApplicationIcon.h"
+#include "platform/linux/widgets/DesktopWidgets.h"
+#include "platform/linux/widgets/MessageBoxAlerts.h"
+
+#include <QApplication>
 
 namespace lumeno::platform {
+
+class Workspace;
 
 // The setup window, alerts and the About panel.
 class WidgetsFacilities {
 public:
-    explicit WidgetsFacilities(const FacilityContext&) {}
+    // The About panel's links open through `workspace`; both it and `fonts`
+    // must outlive these.
+    WidgetsFacilities(const FacilityContext& context, Workspace& workspace, const QtFonts& fonts)
+        : widgets(fonts),
+          aboutPanel(workspace, fonts, Logger(*context.desktop.logSink, build::bundleIdentifier, "about"),
+                     build::version)
+    {
+        QApplication::setWindowIcon(applicationIcon(context.desktop.bundle));
+    }
 
-    // Stand-ins until the widgets area (Qt Widgets) lands: windows exist
-    // only in memory. They measure text with their own simulated metrics.
-    sim::SimFonts fonts;
-    sim::SimWidgets widgets{fonts};
-    sim::SimAlerts alerts;
-    sim::SimAboutPanel aboutPanel;
+    DesktopWidgets widgets;
+    MessageBoxAlerts alerts;
+    AboutDialogPanel aboutPanel;
 };
 
 } // namespace lumeno::platform
