@@ -22,7 +22,6 @@ AboutDialog::AboutDialog(const QtFonts& fonts, std::function<void(const std::str
     : fonts(fonts), openLink(std::move(openLink))
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setMinimumWidth(narrowestWidth);
 
     QFont nameFont = font();
     nameFont.setWeight(QFont::DemiBold);
@@ -33,6 +32,9 @@ AboutDialog::AboutDialog(const QtFonts& fonts, std::function<void(const std::str
     version.setForegroundRole(paletteRole(SemanticColor::secondaryLabel));
     credits.setTextFormat(Qt::RichText);
     credits.setWordWrap(true);
+    // The dialog takes its content's size; this keeps a short credits text
+    // from making it a narrow strip.
+    credits.setMinimumWidth(narrowestWidth - 2 * margin);
     credits.setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     // Links go through the workspace, never through Qt's own opener.
     credits.setOpenExternalLinks(false);
