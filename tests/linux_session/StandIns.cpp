@@ -45,6 +45,9 @@ FakeLogind::FakeLogind(QDBusConnection bus, QString sessionId, unsigned processI
 
 FakeLogind::~FakeLogind()
 {
+    bus.unregisterService(QStringLiteral("org.freedesktop.login1"));
+    bus.unregisterObject(sessionPath);
+    bus.unregisterObject(QStringLiteral("/org/freedesktop/login1"));
     for (int fd : lockReadEnds) {
         ::close(fd);
     }

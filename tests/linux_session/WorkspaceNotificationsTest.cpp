@@ -160,6 +160,16 @@ TEST_F(WorkspaceNotificationsTest, ARemovedObserverIsNotCalledAgain)
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(WorkspaceNotificationsTest, ARestartedLogindIsAskedForTheLockAgain)
+{
+    start();
+    ASSERT_TRUE(waitUntil([&] { return logind->locksHeld() == 1; }));
+    logind.reset();
+    logind = std::make_unique<FakeLogind>(systemBus.connect(QStringLiteral("logind-again")), ourSession, ourProcess);
+    ASSERT_TRUE(logind->ready());
+    EXPECT_TRUE(waitUntil([&] { return logind->locksHeld() == 1; }));
+}
+
 TEST_F(WorkspaceNotificationsTest, ARefusedLockIsLoggedAndSleepStillArrives)
 {
     logind->refuseLocks(true);

@@ -15,6 +15,9 @@ constexpr std::string_view settingsScheme = "x-apple.systempreferences:";
 constexpr std::string_view accessibilityPane = "com.apple.preference.security";
 constexpr std::string_view loginItemsPane = "com.apple.LoginItems-Settings.extension";
 constexpr std::string_view settingsApplicationIdentifier = "com.apple.systempreferences";
+// The README's section on what Lumeno needs from a Linux desktop, as the
+// maker's web site shows it.
+constexpr const char* setupHelpAnchor = "/#running-lumeno-on-a-linux-desktop";
 
 SettingsPanel panelFor(std::string_view address)
 {
@@ -37,7 +40,7 @@ DesktopWorkspace::Setup DesktopWorkspace::Setup::fromProcess(QDBusConnection sys
     return Setup{std::move(systemBus),
                  std::move(sessionBus),
                  SettingsApplicationFinder::fromEnvironment(),
-                 QUrl(QString::fromUtf8(build::makerWebsite) + QStringLiteral("/#setup")),
+                 QUrl(QString::fromUtf8(build::makerWebsite) + QString::fromUtf8(setupHelpAnchor)),
                  qEnvironmentVariable("XDG_SESSION_ID"),
                  static_cast<unsigned>(::getpid())};
 }

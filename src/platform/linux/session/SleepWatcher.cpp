@@ -20,8 +20,10 @@ SleepWatcher::SleepWatcher(QDBusConnection systemBus, Logger logger)
         this->logger.error("Could not listen to logind's sleep announcements; sleep and wake go unnoticed.");
         return;
     }
-    // A logind that starts (or restarts) after Lumeno forgot any lock of ours.
+    // A logind that starts (or restarts) after Lumeno knows no lock of ours:
+    // the one we may hold belonged to the logind that is gone.
     connect(&logindWatcher, &QDBusServiceWatcher::serviceRegistered, this, [this] {
+        delayLock.release();
         if (!asleep) {
             delayLock.take();
         }

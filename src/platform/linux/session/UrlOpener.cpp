@@ -31,7 +31,7 @@ UrlOpener::UrlOpener(QDBusConnection sessionBus, Logger logger)
 bool UrlOpener::open(const QUrl& url)
 {
     if (!url.isValid()) {
-        logger.error("Not opening an invalid address: " + url.toString().toStdString());
+        logger.error("Not opening an invalid address: " + url.toString(QUrl::RemoveUserInfo).toStdString());
         return false;
     }
     if (!bus.isConnected() || portalMissing) {
