@@ -9,9 +9,9 @@ namespace lumeno {
 namespace {
 
 constexpr std::string_view aboutName = "Lumeno";
-// The update framework's licence text, shipped in the bundle's resources.
+// The licences of Lumeno and of what it uses, shipped with its resources.
 constexpr std::string_view licenseDirectory = "ThirdPartyLicenses";
-constexpr std::string_view licenseResourceName = "UpdateFramework";
+constexpr std::string_view licenseResourceName = "Licenses";
 constexpr std::string_view licenseExtension = "txt";
 
 } // namespace

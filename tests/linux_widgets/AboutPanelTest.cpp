@@ -71,7 +71,7 @@ protected:
 
 TEST_F(AboutPanelTest, ShowsNameVersionAndTheCreditsLineByLineCentred)
 {
-    const std::string licensePath = "/usr/share/lumeno/ThirdPartyLicenses/UpdateFramework.txt";
+    const std::string licensePath = "/usr/share/lumeno/ThirdPartyLicenses/Licenses.txt";
     const struct {
         const char* name;
         std::optional<std::string> licensePath;
@@ -145,7 +145,7 @@ TEST_F(AboutPanelTest, ASecondRequestBringsTheSameDialogWithTheNewCredits)
 {
     open(credits(std::nullopt));
     const platform::AboutDialog* first = panel.dialog();
-    open(credits("/usr/share/lumeno/ThirdPartyLicenses/UpdateFramework.txt"));
+    open(credits("/usr/share/lumeno/ThirdPartyLicenses/Licenses.txt"));
     EXPECT_EQ(panel.dialog(), first);
     int dialogs = 0;
     for (QWidget* widget : QApplication::topLevelWidgets()) {

@@ -9,7 +9,7 @@ namespace {
 const platform::Font systemFont{platform::Font::Family::system, sim::SimFonts::standardSize,
                                 platform::Font::Weight::regular};
 constexpr auto centered = platform::TextAlignment::center;
-constexpr const char* licenseResource = "ThirdPartyLicenses/UpdateFramework.txt";
+constexpr const char* licenseResource = "ThirdPartyLicenses/Licenses.txt";
 
 platform::TextRun makerRun()
 {
@@ -44,7 +44,7 @@ TEST_F(StatusItemTest, AboutWithTheLicenceFileAddsALineLinkingToIt)
     const platform::TextRun newline{"\n", std::nullopt, std::nullopt, std::nullopt, std::nullopt};
     const platform::TextRun licence{
         "Lizenzen", systemFont, std::nullopt,
-        "file:///Users/someone/My%20Apps/Lumeno.app/Contents/Resources/ThirdPartyLicenses/UpdateFramework.txt",
+        "file:///Users/someone/My%20Apps/Lumeno.app/Contents/Resources/ThirdPartyLicenses/Licenses.txt",
         centered};
     EXPECT_EQ(world.aboutPanel.ordered().back().credits,
               (platform::AttributedText{makerRun(), websiteRun(), newline, licence}));
