@@ -9,7 +9,8 @@ LinuxPlatform::LinuxPlatform(const BusConnections& buses, std::unique_ptr<LogSin
                              std::unique_ptr<SingleInstance> claimed)
     : instance(std::move(claimed)), desktop(std::move(logSink), build::bundleIdentifier, instance.get()),
       context{buses.session(), buses.system(), desktop, instance.get()}, session(context), texts(context, session.workspace),
-      tray(context), widgets(context, session.workspace, texts.fonts), keys(context), updates(context)
+      tray(context), widgets(context, session.workspace, texts.fonts), keys(context),
+      updates(context, texts.localization, session.workspace)
 {
 }
 

@@ -1,17 +1,23 @@
 #pragma once
 
 #include "platform/linux/app/FacilityContext.h"
-#include "platform/sim/SimUpdateFramework.h"
+#include "platform/linux/desktop/DesktopFacilities.h"
+#include "platform/linux/updates/LinuxUpdateFramework.h"
 
 namespace lumeno::platform {
 
 // The update check.
 class UpdatesFacilities {
 public:
-    explicit UpdatesFacilities(const FacilityContext&) {}
+    // `localization` and `workspace` (which opens the release pages) must
+    // outlive these.
+    UpdatesFacilities(const FacilityContext& context, const Localization& localization, Workspace& workspace)
+        : updateFramework(LinuxUpdateFramework::installedSettings(context.desktop.bundle.identifier()), localization,
+                          workspace, *context.desktop.logSink, context.desktop.bundle.identifier())
+    {
+    }
 
-    // Stand-in until the updates area lands: a check finds nothing.
-    sim::SimUpdateFramework updateFramework;
+    LinuxUpdateFramework updateFramework;
 };
 
 } // namespace lumeno::platform
