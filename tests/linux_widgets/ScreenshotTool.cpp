@@ -128,7 +128,7 @@ int main(int argc, char** argv)
     platform::AboutDialogPanel about(workspace, fonts, logger, platform::build::version);
     about.orderFrontStandardAboutPanel(platform::AboutPanelOptions{
         "Lumeno", aboutCredits(platform::build::makerWebsite,
-                               bundle.resourcePath("UpdateFramework", "txt", "ThirdPartyLicenses"), localization,
+                               bundle.resourcePath("Licenses", "txt", "ThirdPartyLicenses"), localization,
                                fonts)});
     saved = save(*about.dialog(), folder / "about.png") && saved;
     about.dialog()->hide();
