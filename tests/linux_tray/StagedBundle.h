@@ -3,6 +3,8 @@
 #include "platform/Bundle.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace lumeno::testing {
 
@@ -26,6 +28,9 @@ public:
         }
         return path.string();
     }
+
+    // The tray never asks where applications are installed.
+    std::vector<std::string> applicationFolders(const std::string&) const override { return {}; }
 
 private:
     std::filesystem::path root;

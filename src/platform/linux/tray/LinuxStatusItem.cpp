@@ -74,7 +74,9 @@ StatusItemAppearance LinuxStatusItem::currentAppearance() const
     StatusItemAppearance appearance;
     const auto* image = dynamic_cast<const LinuxImage*>(statusButton.image());
     appearance.title = QString::fromStdString(statusButton.accessibilityLabel());
-    appearance.iconName = image != nullptr ? image->iconName(statusButton.appearsDisabled()) : QString();
+    // Without an image the item would be an empty spot on the panel.
+    appearance.iconName =
+        image != nullptr ? image->iconName(statusButton.appearsDisabled()) : QStringLiteral("lumeno-brightness-symbolic");
     appearance.toolTip.iconName = appearance.iconName;
     appearance.toolTip.title = QString::fromStdString(statusButton.toolTip());
     appearance.toolTip.text = QString::fromStdString(statusButton.accessibilityValue());

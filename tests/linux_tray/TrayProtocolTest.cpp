@@ -1,0 +1,272 @@
+// The tray's D-Bus faces on their own: a small menu on a status item, and
+// what panels (and peers that are not panels) can do to it.
+#include "TrayFixture.h"
+
+#include "LinuxStatusItem.h"
+
+#include <QDBusArgument>
+#include <QDBusError>
+#include <QDBusVariant>
+
+namespace lumeno::testing {
+namespace {
+
+const QString itemPath = QStringLiteral("/StatusNotifierItem");
+const QString itemInterface = QStringLiteral("org.kde.StatusNotifierItem");
+const QString menuInterface = QStringLiteral("com.canonical.dbusmenu");
+const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+
+class TrayProtocol : public TrayFixture {
+protected:
+    void SetUp() override
+    {
+        TrayFixture::SetUp();
+        startWatcher();
+        item = statusBar.makeStatusItem(platform::squareStatusItemLength);
+        item->setMenu(makeMenu());
+        ASSERT_NO_FATAL_FAILURE(connectPanel());
+    }
+
+    // "Open" with an action, a separator and "Idle" without one.
+    std::unique_ptr<platform::Menu> makeMenu()
+    {
+        std::unique_ptr<platform::Menu> menu = menus.makeMenu();
+        open = menus.makeItem("Open", "");
+        open->setAction([this] { ++opened; });
+        menu->addItem(open);
+        menu->addSeparator();
+        menu->addItem(menus.makeItem("Idle", ""));
+        return menu;
+    }
+
+    platform::LinuxStatusItem& linuxItem() { return dynamic_cast<platform::LinuxStatusItem&>(*item); }
+
+    std::unique_ptr<platform::StatusItem> item;
+    std::shared_ptr<platform::MenuItem> open;
+    int opened = 0;
+};
+
+// Any peer may call; a call that makes no sense gets a D-Bus error naming
+// the problem, and the item goes on as before.
+TEST_F(TrayProtocol, AnswersNonsenseWithErrors)
+{
+    const int openId = panel->entryId(QStringLiteral("Open"));
+    ASSERT_GT(openId, 0);
+    const QString menuPath = panel->menuPath();
+    const QDBusVariant noData(QString{});
+    struct Case {
+        const char* what;
+        QString path;
+        QString interface;
+        QString method;
+        QList<QVariant> arguments;
+        QDBusError::ErrorType error;
+    };
+    const Case cases[] = {
+        {"layout with a text for the parent", menuPath, menuInterface, "GetLayout",
+         {QStringLiteral("0"), -1, QStringList()}, QDBusError::InvalidArgs},
+        {"layout below an entry that never was", menuPath, menuInterface, "GetLayout", {4242, -1, QStringList()},
+         QDBusError::InvalidArgs},
+        {"property of an entry that never was", menuPath, menuInterface, "GetProperty",
+         {4242, QStringLiteral("label")}, QDBusError::InvalidArgs},
+        {"property an entry does not have", menuPath, menuInterface, "GetProperty",
+         {openId, QStringLiteral("colour")}, QDBusError::InvalidArgs},
+        {"click on an entry that never was", menuPath, menuInterface, "Event",
+         {4242, QStringLiteral("clicked"), QVariant::fromValue(noData), 0u}, QDBusError::InvalidArgs},
+        {"event without its data", menuPath, menuInterface, "Event", {openId, QStringLiteral("clicked")},
+         QDBusError::InvalidArgs},
+        {"about-to-show with a boolean", menuPath, menuInterface, "AboutToShow", {true}, QDBusError::InvalidArgs},
+        {"about-to-show of an entry that never was", menuPath, menuInterface, "AboutToShow", {4242},
+         QDBusError::InvalidArgs},
+        {"group of ids as texts", menuPath, menuInterface, "AboutToShowGroup", {QStringList{QStringLiteral("0")}},
+         QDBusError::InvalidArgs},
+        {"a method the menu does not have", menuPath, menuInterface, "Explode", {}, QDBusError::UnknownMethod},
+        {"writing the menu's version", menuPath, propertiesInterface, "Set",
+         {menuInterface, QStringLiteral("Version"), QVariant::fromValue(QDBusVariant(7u))},
+         QDBusError::PropertyReadOnly},
+        {"activation with texts", itemPath, itemInterface, "Activate", {QStringLiteral("1"), QStringLiteral("2")},
+         QDBusError::InvalidArgs},
+        {"scroll without orientation", itemPath, itemInterface, "Scroll", {3}, QDBusError::InvalidArgs},
+        {"an item property that does not exist", itemPath, propertiesInterface, "Get",
+         {itemInterface, QStringLiteral("Colour")}, QDBusError::UnknownProperty},
+        {"an item property of another interface", itemPath, propertiesInterface, "Get",
+         {QStringLiteral("org.example.Other"), QStringLiteral("Title")}, QDBusError::UnknownProperty},
+        {"writing the item's title", itemPath, propertiesInterface, "Set",
+         {itemInterface, QStringLiteral("Title"), QVariant::fromValue(QDBusVariant(QStringLiteral("x")))},
+         QDBusError::PropertyReadOnly},
+        {"a method of an interface the item does not have", itemPath, QStringLiteral("org.example.Other"), "Do", {},
+         QDBusError::UnknownMethod},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QDBusMessage answer = panel->call(c.path, c.interface, c.method, c.arguments);
+        ASSERT_EQ(answer.type(), QDBusMessage::ErrorMessage);
+        EXPECT_EQ(answer.errorName(), QDBusError::errorString(c.error)) << answer.errorMessage().toStdString();
+        EXPECT_FALSE(answer.errorMessage().isEmpty());
+    }
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(panel->describeMenu(), "Open\n---\nIdle (disabled)\n");
+}
+
+TEST_F(TrayProtocol, EventGroupsReportTheIdsThatAreGone)
+{
+    const int openId = panel->entryId(QStringLiteral("Open"));
+    const auto events = [](const QList<int>& ids) {
+        QList<platform::MenuEvent> list;
+        for (const int id : ids) {
+            list.append({id, QStringLiteral("clicked"), QDBusVariant(QString()), 0});
+        }
+        return QVariant::fromValue(list);
+    };
+    const QDBusMessage mixed =
+        panel->call(panel->menuPath(), menuInterface, QStringLiteral("EventGroup"), {events({openId, 4242})});
+    ASSERT_EQ(mixed.type(), QDBusMessage::ReplyMessage) << mixed.errorMessage().toStdString();
+    QList<int> idErrors;
+    mixed.arguments().at(0).value<QDBusArgument>() >> idErrors;
+    EXPECT_EQ(idErrors, QList<int>{4242});
+    EXPECT_TRUE(waitUntil([this] { return opened == 1; }));
+
+    const QDBusMessage allGone =
+        panel->call(panel->menuPath(), menuInterface, QStringLiteral("EventGroup"), {events({4242, 4343})});
+    EXPECT_EQ(allGone.type(), QDBusMessage::ErrorMessage);
+
+    const QDBusMessage group = panel->call(panel->menuPath(), menuInterface, QStringLiteral("AboutToShowGroup"),
+                                           {QVariant::fromValue(QList<int>{0, 4242})});
+    ASSERT_EQ(group.type(), QDBusMessage::ReplyMessage) << group.errorMessage().toStdString();
+    QList<int> groupErrors;
+    group.arguments().at(1).value<QDBusArgument>() >> groupErrors;
+    EXPECT_EQ(groupErrors, QList<int>{4242});
+}
+
+TEST_F(TrayProtocol, AReplacedMenuLeavesNoStaleEntries)
+{
+    const int oldOpen = panel->entryId(QStringLiteral("Open"));
+    const QDBusMessage before = panel->call(panel->menuPath(), menuInterface, QStringLiteral("GetLayout"),
+                                            {0, 0, QStringList()});
+    const uint oldRevision = before.arguments().value(0).toUInt();
+    panel->forgetSignals();
+
+    item->setMenu(makeMenu());
+    ASSERT_TRUE(waitUntil([this] { return panel->count(QStringLiteral("LayoutUpdated")) == 1; }));
+    EXPECT_GT(panel->signalsHeard().back().arguments.value(0).toUInt(), oldRevision);
+
+    EXPECT_EQ(panel->click(oldOpen).type(), QDBusMessage::ErrorMessage);
+    const QDBusMessage removed = panel->call(panel->menuPath(), menuInterface, QStringLiteral("GetProperty"),
+                                             {oldOpen, QStringLiteral("label")});
+    EXPECT_EQ(removed.type(), QDBusMessage::ErrorMessage);
+    // A group read leaves the id out instead of failing the whole call.
+    const QDBusMessage group = panel->call(panel->menuPath(), menuInterface, QStringLiteral("GetGroupProperties"),
+                                           {QVariant::fromValue(QList<int>{oldOpen}), QStringList()});
+    ASSERT_EQ(group.type(), QDBusMessage::ReplyMessage);
+    QList<platform::MenuItemProperties> properties;
+    group.arguments().at(0).value<QDBusArgument>() >> properties;
+    EXPECT_TRUE(properties.isEmpty());
+
+    const int newOpen = panel->entryId(QStringLiteral("Open"));
+    EXPECT_NE(newOpen, oldOpen);
+    EXPECT_EQ(panel->click(newOpen).type(), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(waitUntil([this] { return opened == 1; }));
+}
+
+// Quit ends with the coordinator dropping the status item: from inside the
+// entry's own action, which must not pull the menu from under the call.
+TEST_F(TrayProtocol, AnActionMayDestroyTheItemThatRunsIt)
+{
+    open->setAction([this] {
+        item.reset();
+        open.reset();
+        ++opened;
+    });
+    const QDBusMessage answer = panel->click(panel->entryId(QStringLiteral("Open")));
+    EXPECT_EQ(answer.type(), QDBusMessage::ReplyMessage) << answer.errorMessage().toStdString();
+    ASSERT_TRUE(waitUntil([this] { return opened == 1; }));
+    // The item is gone from the bus with its owner.
+    EXPECT_EQ(panel->call(itemPath, propertiesInterface, QStringLiteral("GetAll"), {itemInterface}).type(),
+              QDBusMessage::ErrorMessage);
+}
+
+TEST_F(TrayProtocol, LabelsKeepTheirUnderscoresAndEntriesTheirCheckBox)
+{
+    open->setTitle("Brightness_Sync");
+    open->setKeyEquivalent("q");
+    open->setChecked(true);
+    panel->aboutToShow();
+    EXPECT_EQ(panel->describeMenu(), "[x] Brightness__Sync <Control+q>\n---\nIdle (disabled)\n");
+    open->setChecked(false);
+    open->setKeyEquivalent("");
+    panel->forgetSignals();
+    panel->aboutToShow();
+    EXPECT_EQ(panel->describeMenu(), "[ ] Brightness__Sync\n---\nIdle (disabled)\n");
+    // The shortcut that went is announced as removed.
+    bool shortcutRemoved = false;
+    for (const auto& signal : panel->signalsHeard()) {
+        if (signal.member == QLatin1String("ItemsPropertiesUpdated")) {
+            QList<platform::MenuItemRemovedProperties> removed;
+            signal.arguments.at(1).value<QDBusArgument>() >> removed;
+            shortcutRemoved = shortcutRemoved || (!removed.isEmpty() && removed.front().names.contains("shortcut"));
+        }
+    }
+    EXPECT_TRUE(shortcutRemoved);
+}
+
+TEST_F(TrayProtocol, RegistersAgainWhenTheWatcherRestarts)
+{
+    const QString service = watcher->registrations().back().service;
+    EXPECT_TRUE(service.startsWith(QStringLiteral("org.kde.StatusNotifierItem-")));
+    EXPECT_TRUE(waitUntil([this] { return !linuxItem().usesFallback(); }));
+
+    stopWatcher();
+    // Without a watcher Qt's tray icon stands in.
+    EXPECT_TRUE(waitUntil([this] { return linuxItem().usesFallback(); }));
+    EXPECT_TRUE(logged("No StatusNotifierWatcher"));
+
+    startWatcher();
+    ASSERT_TRUE(waitUntil([this] { return !watcher->registrations().isEmpty(); }));
+    EXPECT_EQ(watcher->registrations().back().service, service);
+    EXPECT_TRUE(waitUntil([this] { return !linuxItem().usesFallback(); }));
+    // The new panel reads the same item.
+    PanelHost restarted(panelBus, service);
+    EXPECT_EQ(restarted.describeMenu(), "Open\n---\nIdle (disabled)\n");
+}
+
+class TrayWithoutWatcher : public TrayFixture {};
+
+TEST_F(TrayWithoutWatcher, FallsBackUntilAWatcherAppears)
+{
+    std::unique_ptr<platform::StatusItem> item = statusBar.makeStatusItem(platform::squareStatusItemLength);
+    auto& linuxItem = dynamic_cast<platform::LinuxStatusItem&>(*item);
+    ASSERT_TRUE(waitUntil([&linuxItem] { return linuxItem.usesFallback(); }));
+    // Headless there is no system tray either: Lumeno says how to reach it.
+    EXPECT_TRUE(logged("Launch Lumeno again to open its setup window"));
+
+    startWatcher();
+    ASSERT_NO_FATAL_FAILURE(connectPanel());
+    EXPECT_TRUE(waitUntil([&linuxItem] { return !linuxItem.usesFallback(); }));
+    EXPECT_EQ(panel->itemString(QStringLiteral("Category")), QStringLiteral("Hardware"));
+}
+
+TEST_F(TrayWithoutWatcher, AWatcherThatRefusesLeavesTheFallback)
+{
+    startWatcher();
+    watcher->setRefusing(true);
+    std::unique_ptr<platform::StatusItem> item = statusBar.makeStatusItem(platform::squareStatusItemLength);
+    auto& linuxItem = dynamic_cast<platform::LinuxStatusItem&>(*item);
+    EXPECT_TRUE(waitUntil([&linuxItem] { return linuxItem.usesFallback(); }));
+    EXPECT_TRUE(logged("refused the status item"));
+}
+
+// Two panels at once (say, a second host on its own connection): both read
+// the same item and hear the same changes.
+TEST_F(TrayProtocol, TwoPanelsSeeTheSameItem)
+{
+    QDBusConnection otherBus = bus.connect(QStringLiteral("other-panel"));
+    PanelHost other(otherBus, watcher->registrations().back().service);
+    EXPECT_EQ(other.describeMenu(), panel->describeMenu());
+    item->button()->setToolTip("Lumeno: Ready");
+    ASSERT_TRUE(waitUntil([&] {
+        return other.count(QStringLiteral("NewToolTip")) == 1 && panel->count(QStringLiteral("NewToolTip")) == 1;
+    }));
+}
+
+} // namespace
+} // namespace lumeno::testing
