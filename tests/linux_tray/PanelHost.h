@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DBusMenuTypes.h"
+#include "platform/linux/tray/DBusMenuTypes.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

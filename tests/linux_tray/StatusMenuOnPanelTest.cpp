@@ -3,7 +3,7 @@
 // come from the simulation, whose virtual time runs the percentage's hiding.
 #include "TrayFixture.h"
 
-#include "StatusNotifierTypes.h"
+#include "platform/linux/tray/StatusNotifierTypes.h"
 
 #include "app/AppUpdater.h"
 #include "app/SetupState.h"

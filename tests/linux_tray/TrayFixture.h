@@ -1,8 +1,8 @@
 #pragma once
 
-#include "LinuxImages.h"
-#include "LinuxMenus.h"
-#include "LinuxStatusBar.h"
+#include "platform/linux/tray/LinuxImages.h"
+#include "platform/linux/tray/LinuxMenus.h"
+#include "platform/linux/tray/LinuxStatusBar.h"
 #include "PanelHost.h"
 #include "PrivateBus.h"
 #include "StagedBundle.h"

@@ -1,8 +1,8 @@
 // Every symbol the program names has our icon in all its variants, in the
 // staged bundle, as a picture Qt can draw.
-#include "BundledIcons.h"
-#include "LinuxImage.h"
-#include "LinuxImages.h"
+#include "platform/linux/tray/BundledIcons.h"
+#include "platform/linux/tray/LinuxImage.h"
+#include "platform/linux/tray/LinuxImages.h"
 #include "StagedBundle.h"
 
 #include <QSvgRenderer>

@@ -2,7 +2,7 @@
 // what panels (and peers that are not panels) can do to it.
 #include "TrayFixture.h"
 
-#include "LinuxStatusItem.h"
+#include "platform/linux/tray/LinuxStatusItem.h"
 
 #include <QDBusArgument>
 #include <QDBusError>

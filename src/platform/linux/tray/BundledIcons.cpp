@@ -1,4 +1,4 @@
-#include "BundledIcons.h"
+#include "platform/linux/tray/BundledIcons.h"
 
 #include "platform/Bundle.h"
 

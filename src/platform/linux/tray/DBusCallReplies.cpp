@@ -1,4 +1,4 @@
-#include "DBusCallReplies.h"
+#include "platform/linux/tray/DBusCallReplies.h"
 
 #include <QDBusError>
 #include <QDBusVariant>

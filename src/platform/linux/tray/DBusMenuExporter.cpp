@@ -1,8 +1,8 @@
-#include "DBusMenuExporter.h"
+#include "platform/linux/tray/DBusMenuExporter.h"
 
-#include "DBusCallReplies.h"
-#include "DBusMenuTypes.h"
-#include "LinuxMenu.h"
+#include "platform/linux/tray/DBusCallReplies.h"
+#include "platform/linux/tray/DBusMenuTypes.h"
+#include "platform/linux/tray/LinuxMenu.h"
 
 #include <QDBusError>
 #include <QDBusMessage>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DBusObjectRegistration.h"
+#include "platform/linux/tray/DBusObjectRegistration.h"
 #include "platform/Logging.h"
 
 #include <QDBusConnection>

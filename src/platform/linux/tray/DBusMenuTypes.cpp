@@ -1,4 +1,4 @@
-#include "DBusMenuTypes.h"
+#include "platform/linux/tray/DBusMenuTypes.h"
 
 #include <QDBusMetaType>
 

@@ -1,4 +1,4 @@
-#include "DBusObjectRegistration.h"
+#include "platform/linux/tray/DBusObjectRegistration.h"
 
 #include <QDBusVirtualObject>
 

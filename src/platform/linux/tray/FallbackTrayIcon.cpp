@@ -1,7 +1,7 @@
-#include "FallbackTrayIcon.h"
+#include "platform/linux/tray/FallbackTrayIcon.h"
 
-#include "BundledIcons.h"
-#include "QtMenuMirror.h"
+#include "platform/linux/tray/BundledIcons.h"
+#include "platform/linux/tray/QtMenuMirror.h"
 
 #include <QCursor>
 #include <QIcon>

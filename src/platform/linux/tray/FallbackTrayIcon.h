@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StatusItemAppearance.h"
+#include "platform/linux/tray/StatusItemAppearance.h"
 
 #include <QObject>
 #include <QSystemTrayIcon>

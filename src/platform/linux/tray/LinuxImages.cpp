@@ -1,6 +1,6 @@
-#include "LinuxImages.h"
+#include "platform/linux/tray/LinuxImages.h"
 
-#include "LinuxImage.h"
+#include "platform/linux/tray/LinuxImage.h"
 
 #include <algorithm>
 #include <array>

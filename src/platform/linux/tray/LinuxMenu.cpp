@@ -1,6 +1,6 @@
-#include "LinuxMenu.h"
+#include "platform/linux/tray/LinuxMenu.h"
 
-#include "LinuxMenus.h"
+#include "platform/linux/tray/LinuxMenus.h"
 
 #include <algorithm>
 

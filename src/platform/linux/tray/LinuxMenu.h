@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LinuxMenuItem.h"
+#include "platform/linux/tray/LinuxMenuItem.h"
 #include "platform/Menu.h"
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "LinuxMenuItem.h"
+#include "platform/linux/tray/LinuxMenuItem.h"
 
 #include <memory>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LinuxMenu.h"
-#include "LinuxMenuItem.h"
+#include "platform/linux/tray/LinuxMenu.h"
+#include "platform/linux/tray/LinuxMenuItem.h"
 #include "platform/Menu.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
-#include "LinuxStatusBar.h"
+#include "platform/linux/tray/LinuxStatusBar.h"
 
-#include "LinuxStatusItem.h"
+#include "platform/linux/tray/LinuxStatusItem.h"
 #include "platform/Bundle.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BundledIcons.h"
+#include "platform/linux/tray/BundledIcons.h"
 #include "platform/Logging.h"
 #include "platform/StatusBar.h"
 

@@ -1,4 +1,4 @@
-#include "LinuxStatusButton.h"
+#include "platform/linux/tray/LinuxStatusButton.h"
 
 #include <utility>
 

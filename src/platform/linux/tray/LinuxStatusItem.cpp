@@ -1,9 +1,9 @@
-#include "LinuxStatusItem.h"
+#include "platform/linux/tray/LinuxStatusItem.h"
 
-#include "BundledIcons.h"
-#include "FallbackTrayIcon.h"
-#include "LinuxImage.h"
-#include "LinuxMenu.h"
+#include "platform/linux/tray/BundledIcons.h"
+#include "platform/linux/tray/FallbackTrayIcon.h"
+#include "platform/linux/tray/LinuxImage.h"
+#include "platform/linux/tray/LinuxMenu.h"
 
 #include <QMetaObject>
 #include <QPoint>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "DBusMenuExporter.h"
-#include "LinuxStatusButton.h"
-#include "QtMenuMirror.h"
-#include "StatusNotifierObject.h"
-#include "StatusNotifierRegistration.h"
+#include "platform/linux/tray/DBusMenuExporter.h"
+#include "platform/linux/tray/LinuxStatusButton.h"
+#include "platform/linux/tray/QtMenuMirror.h"
+#include "platform/linux/tray/StatusNotifierObject.h"
+#include "platform/linux/tray/StatusNotifierRegistration.h"
 #include "platform/Logging.h"
 #include "platform/StatusBar.h"
 

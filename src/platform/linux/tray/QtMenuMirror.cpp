@@ -1,6 +1,6 @@
-#include "QtMenuMirror.h"
+#include "platform/linux/tray/QtMenuMirror.h"
 
-#include "LinuxMenu.h"
+#include "platform/linux/tray/LinuxMenu.h"
 
 #include <QAction>
 #include <QKeySequence>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StatusNotifierTypes.h"
+#include "platform/linux/tray/StatusNotifierTypes.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "StatusNotifierObject.h"
+#include "platform/linux/tray/StatusNotifierObject.h"
 
-#include "DBusCallReplies.h"
+#include "platform/linux/tray/DBusCallReplies.h"
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>

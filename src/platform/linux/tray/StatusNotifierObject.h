@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DBusObjectRegistration.h"
-#include "StatusItemAppearance.h"
+#include "platform/linux/tray/DBusObjectRegistration.h"
+#include "platform/linux/tray/StatusItemAppearance.h"
 #include "platform/Logging.h"
 
 #include <QDBusConnection>

@@ -1,4 +1,4 @@
-#include "StatusNotifierRegistration.h"
+#include "platform/linux/tray/StatusNotifierRegistration.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>

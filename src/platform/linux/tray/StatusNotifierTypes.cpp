@@ -1,4 +1,4 @@
-#include "StatusNotifierTypes.h"
+#include "platform/linux/tray/StatusNotifierTypes.h"
 
 #include <QDBusMetaType>
 
