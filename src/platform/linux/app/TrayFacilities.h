@@ -1,22 +1,24 @@
 #pragma once
 
 #include "platform/linux/app/FacilityContext.h"
-#include "platform/sim/SimImages.h"
-#include "platform/sim/SimMenu.h"
-#include "platform/sim/SimStatusBar.h"
+#include "platform/linux/desktop/DesktopFacilities.h"
+#include "platform/linux/tray/LinuxImages.h"
+#include "platform/linux/tray/LinuxMenus.h"
+#include "platform/linux/tray/LinuxStatusBar.h"
 
 namespace lumeno::platform {
 
 // The status item in the tray, its menu and its icons.
 class TrayFacilities {
 public:
-    explicit TrayFacilities(const FacilityContext&) {}
+    explicit TrayFacilities(const FacilityContext& context)
+        : statusBar(context.sessionBus, context.desktop.bundle, *context.desktop.logSink)
+    {
+    }
 
-    // Stand-ins until the tray area (StatusNotifierItem, dbusmenu) lands:
-    // nothing shows in the tray yet.
-    sim::SimStatusBar statusBar;
-    sim::SimMenus menus;
-    sim::SimImages images;
+    LinuxStatusBar statusBar;
+    LinuxMenus menus;
+    LinuxImages images;
 };
 
 } // namespace lumeno::platform
