@@ -32,8 +32,9 @@ struct ThreadSerialQueue::State {
     }
 };
 
-ThreadSerialQueue::ThreadSerialQueue(std::string label, QualityOfService qos)
-    : queueLabel(std::move(label)), qos(qos), state(std::make_shared<State>())
+ThreadSerialQueue::ThreadSerialQueue(std::string label, QualityOfService qos,
+                                     std::shared_ptr<OrphanedWorkers> orphans)
+    : queueLabel(std::move(label)), qos(qos), state(std::make_shared<State>()), orphans(std::move(orphans))
 {
     worker = std::thread([state = state] { state->run(); });
 }
@@ -46,7 +47,9 @@ ThreadSerialQueue::~ThreadSerialQueue()
     }
     state->wake.notify_one();
     if (worker.get_id() == std::this_thread::get_id()) {
-        worker.detach();
+        // Still inside the task that destroys the queue: this thread ends
+        // once the queue's remaining tasks have run.
+        orphans->adopt(std::move(worker));
     } else {
         worker.join();
     }

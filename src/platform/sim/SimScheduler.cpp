@@ -239,7 +239,7 @@ std::unique_ptr<platform::SerialQueue> SimDispatch::makeSerialQueue(std::string 
 {
     created.push_back({label, qos});
     if (threaded) {
-        return std::make_unique<platform::ThreadSerialQueue>(std::move(label), qos);
+        return std::make_unique<platform::ThreadSerialQueue>(std::move(label), qos, orphans);
     }
     return std::make_unique<SimSerialQueue>(scheduler, std::move(label), qos);
 }

@@ -3,6 +3,7 @@
 #include "platform/MainQueue.h"
 #include "platform/SerialQueue.h"
 #include "platform/Time.h"
+#include "platform/shared/OrphanedWorkers.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -144,6 +145,9 @@ private:
 class SimDispatch final : public platform::Dispatch {
 public:
     explicit SimDispatch(SimScheduler& scheduler) : scheduler(scheduler) {}
+    ~SimDispatch() override { orphans->joinAll(); }
+    SimDispatch(const SimDispatch&) = delete;
+    SimDispatch& operator=(const SimDispatch&) = delete;
 
     // Queues made from now on run on real worker threads.
     void setThreaded(bool value) { threaded = value; }
@@ -161,6 +165,7 @@ private:
     SimScheduler& scheduler;
     bool threaded = false;
     std::vector<Created> created;
+    std::shared_ptr<platform::OrphanedWorkers> orphans = std::make_shared<platform::OrphanedWorkers>();
 };
 
 } // namespace lumeno::sim
