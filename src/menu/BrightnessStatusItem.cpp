@@ -23,8 +23,11 @@ std::shared_ptr<BrightnessStatusItem> BrightnessStatusItem::create(const Facilit
                                                                    std::shared_ptr<LoginItemManager> loginItems,
                                                                    std::shared_ptr<AppUpdater> updater)
 {
-    return std::make_shared<BrightnessStatusItem>(Passkey{}, facilities, std::move(loginItems),
-                                                  std::move(updater));
+    auto statusItem = std::make_shared<BrightnessStatusItem>(Passkey{}, facilities, std::move(loginItems),
+                                                             std::move(updater));
+    // Once it is shared-owned, so that the actions can keep it alive.
+    statusItem->installMenu();
+    return statusItem;
 }
 
 BrightnessStatusItem::BrightnessStatusItem(Passkey, const Facilities& facilities,
@@ -40,45 +43,6 @@ BrightnessStatusItem::BrightnessStatusItem(Passkey, const Facilities& facilities
       loginItem(facilities.menus.makeItem("", "")),
       percentageItem(facilities.menus.makeItem(std::string(noValueText), ""))
 {
-    platform::Menus& menus = facilities.menus;
-    std::unique_ptr<platform::Menu> menu = menus.makeMenu();
-    menu->setDelegate(this);
-    // The entries' own flags are the truth; the platform must not second-guess them.
-    menu->setAutoenablesItems(false);
-
-    percentageItem->setEnabled(false);
-    menu->addItem(percentageItem);
-    setupStatusItem->setEnabled(false);
-    menu->addItem(setupStatusItem);
-
-    // The menu and its entries die with this object, so the actions may
-    // refer to it directly.
-    auto checkSetup = menus.makeItem(localized("Check Setup\u2026"), "");
-    checkSetup->setAction([this] { showSetup(); });
-    menu->addItem(std::move(checkSetup));
-    menu->addSeparator();
-
-    auto about = menus.makeItem(localized("About Lumeno"), "");
-    about->setAction([this] { showAbout(); });
-    menu->addItem(std::move(about));
-
-    loginItem->setAction([this] { toggleLoginItem(); });
-    menu->addItem(loginItem);
-    updateLoginItem();
-
-    menu->addSeparator();
-    updateItem->setTitle(localized("Check for Updates\u2026"));
-    updateItem->setAction([this] { checkForUpdates(); });
-    menu->addItem(updateItem);
-    menu->addSeparator();
-
-    // Quit goes to the application itself, which winds the program down.
-    auto quit = menus.makeItem(localized("Quit Lumeno"), std::string(quitKey));
-    quit->setAction([&application = facilities.application] { application.terminate(); });
-    menu->addItem(std::move(quit));
-
-    item->setMenu(std::move(menu));
-
     if (platform::StatusButton* button = item->button()) {
         button->setImage(facilities.images.symbol(readySymbol, std::nullopt));
         if (platform::Image* image = button->image()) {
@@ -93,6 +57,59 @@ BrightnessStatusItem::BrightnessStatusItem(Passkey, const Facilities& facilities
         button->setAccessibilityValue(std::string(noValueText));
         button->setAppearsDisabled(true);
     }
+}
+
+std::function<void()> BrightnessStatusItem::keepingAlive(void (BrightnessStatusItem::*action)())
+{
+    return [self = weak_from_this(), action] {
+        if (const std::shared_ptr<BrightnessStatusItem> keptAlive = self.lock()) {
+            (keptAlive.get()->*action)();
+        }
+    };
+}
+
+void BrightnessStatusItem::installMenu()
+{
+    platform::Menus& menus = facilities.menus;
+    std::unique_ptr<platform::Menu> menu = menus.makeMenu();
+    menu->setDelegate(this);
+    // The entries' own flags are the truth; the platform must not second-guess them.
+    menu->setAutoenablesItems(false);
+
+    percentageItem->setEnabled(false);
+    menu->addItem(percentageItem);
+    setupStatusItem->setEnabled(false);
+    menu->addItem(setupStatusItem);
+
+    auto checkSetup = menus.makeItem(localized("Check Setup\u2026"), "");
+    checkSetup->setAction(keepingAlive(&BrightnessStatusItem::showSetup));
+    menu->addItem(std::move(checkSetup));
+    menu->addSeparator();
+
+    auto about = menus.makeItem(localized("About Lumeno"), "");
+    about->setAction(keepingAlive(&BrightnessStatusItem::showAbout));
+    menu->addItem(std::move(about));
+
+    loginItem->setAction(keepingAlive(&BrightnessStatusItem::toggleLoginItem));
+    menu->addItem(loginItem);
+    updateLoginItem();
+
+    menu->addSeparator();
+    updateItem->setTitle(localized("Check for Updates\u2026"));
+    updateItem->setAction(keepingAlive(&BrightnessStatusItem::checkForUpdates));
+    menu->addItem(updateItem);
+    menu->addSeparator();
+
+    // Quit goes to the application itself, which winds the program down.
+    auto quit = menus.makeItem(localized("Quit Lumeno"), std::string(quitKey));
+    // Termination releases this item while the action still runs.
+    quit->setAction([self = weak_from_this(), &application = facilities.application] {
+        const std::shared_ptr<BrightnessStatusItem> keptAlive = self.lock();
+        application.terminate();
+    });
+    menu->addItem(std::move(quit));
+
+    item->setMenu(std::move(menu));
 }
 
 std::string BrightnessStatusItem::localized(std::string_view english) const

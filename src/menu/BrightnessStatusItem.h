@@ -97,6 +97,12 @@ private:
     // brightness is known.
     static constexpr std::string_view noValueText = "\u2014";
 
+    void installMenu();
+    // A menu action that calls `action` on this item and keeps the item alive
+    // until it returns: an action can end in the item's own release (Quit, or
+    // a termination while one of its alerts runs a modal loop).
+    std::function<void()> keepingAlive(void (BrightnessStatusItem::*action)());
+
     std::string localized(std::string_view english) const;
     // Brings Lumeno to the front and runs an alert with localized texts;
     // returns the alert's answer.

@@ -23,6 +23,9 @@ std::unique_ptr<platform::Alert> SimAlerts::makeAlert()
 
 int SimAlerts::run(ShownAlert alert)
 {
+    if (whileShown) {
+        whileShown();
+    }
     alert.answer = platform::alertFirstButtonReturn;
     if (!answers.empty()) {
         alert.answer = answers.front();

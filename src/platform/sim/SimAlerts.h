@@ -3,6 +3,7 @@
 #include "platform/Alert.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ public:
     void queueAnswer(int answer) { answers.push_back(answer); }
     std::size_t queuedAnswerCount() const { return answers.size(); }
 
+    // Runs inside the next alerts' modal loops, before they answer: what
+    // happens while an alert is open (a termination, say).
+    void setWhileShown(std::function<void()> action) { whileShown = std::move(action); }
+
     // Every alert run so far, oldest first.
     const std::vector<ShownAlert>& shown() const { return history; }
 
@@ -37,6 +42,7 @@ private:
     int run(ShownAlert alert);
 
     std::deque<int> answers;
+    std::function<void()> whileShown;
     std::vector<ShownAlert> history;
 };
 

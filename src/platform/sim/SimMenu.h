@@ -70,6 +70,8 @@ public:
     bool autoenablesItems() const { return autoenables; }
     std::size_t size() const { return items.size(); }
     SimMenuItem& entry(std::size_t index) const { return *items.at(index); }
+    // The entry itself, as a platform that keeps showing it holds it.
+    std::shared_ptr<SimMenuItem> sharedEntry(std::size_t index) const { return items.at(index); }
     // The first entry with this title, or null.
     SimMenuItem* find(std::string_view title) const;
     // With automatic enabling on, an entry is enabled when it has an action.
