@@ -5,6 +5,7 @@
 #include "platform/sim/SimEvent.h"
 #include "platform/sim/SimWindow.h"
 #include "sim/CommandLine.h"
+#include "sim/Formats.h"
 #include "sim/Printer.h"
 #include "sim/World.h"
 
@@ -86,7 +87,7 @@ void ActionCommands::addTo(CommandTable& commands)
     };
     for (const auto& [name, notification] : notifications) {
         commands.add(name, {{name, "the workspace notification"}},
-                     [this, name, notification](Arguments arguments) -> CommandOutcome {
+                     [this, name = name, notification = notification](Arguments arguments) -> CommandOutcome {
                          if (!arguments.empty()) {
                              return table->usageError(name);
                          }
@@ -136,7 +137,15 @@ CommandOutcome ActionCommands::advance(Arguments arguments)
     if (!delta) {
         return CommandError{"usage: advance SECONDS (a decimal with at most 6 places, e.g. 0.4)"};
     }
-    world.sim.scheduler.advance(*delta);
+    // A repeating timer (the permission timer: every 2 s) fires for as long
+    // as it runs, so a huge advance would keep a script busy for hours; the
+    // work one advance may run is bounded instead.
+    constexpr std::size_t mostWorkPerAdvance = 100'000;
+    if (!world.sim.scheduler.advanceWithin(*delta, mostWorkPerAdvance)) {
+        return CommandError{"advance stopped at t=" + seconds(world.sim.scheduler.now()) + ": more than " +
+                            std::to_string(mostWorkPerAdvance) +
+                            " items of work fell due (a timer keeps repeating); advance by less at a time"};
+    }
     return std::nullopt;
 }
 

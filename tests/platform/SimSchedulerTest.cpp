@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,25 @@ TEST_F(SchedulerFixture, QueueMayBeDestroyedByItsOwnTask)
     owner.reset();
     scheduler.runPending();
     EXPECT_TRUE(ran);
+}
+
+TEST_F(SchedulerFixture, ABoundedAdvanceStopsAtItsLastItemWhenARepeatingTaskOutrunsTheBound)
+{
+    // Reschedules itself every 2 s, as a repeating timer does.
+    std::function<void()> tick = [&] {
+        ran.push_back("tick");
+        scheduler.scheduleAt(scheduler.now() + 2s, tick);
+    };
+    scheduler.scheduleAt(2s, tick);
+
+    EXPECT_EQ(scheduler.advanceWithin(10s, 100), std::optional<std::size_t>(5));
+    EXPECT_EQ(scheduler.now(), Duration(10s));
+    EXPECT_EQ(scheduler.advanceWithin(Duration(std::chrono::hours(24 * 365)), 100), std::nullopt);
+    EXPECT_EQ(ran.size(), 105u);
+    EXPECT_EQ(scheduler.now(), Duration(210s)) << "the time of the last item that ran";
+    // What is left still runs, at its own time.
+    EXPECT_EQ(scheduler.advanceWithin(2s, 100), std::optional<std::size_t>(1));
+    EXPECT_EQ(scheduler.now(), Duration(212s));
 }
 
 TEST(MainThreadCheck, StopsTheProcessOffTheMainThread)

@@ -151,6 +151,28 @@ std::size_t SimScheduler::advanceTo(platform::Duration time)
     return count;
 }
 
+std::optional<std::size_t> SimScheduler::advanceWithin(platform::Duration delta, std::size_t mostItems)
+{
+    const platform::Duration time = currentTime + delta;
+    std::size_t count = runPending();
+    while (true) {
+        if (count >= mostItems) {
+            drainPosted();
+            if (!scheduled.empty() && scheduled.begin()->first.due <= time) {
+                return std::nullopt;
+            }
+            break;
+        }
+        if (!runOneDue(time)) {
+            break;
+        }
+        ++count;
+        count += runPending();
+    }
+    currentTime = std::max(currentTime, time);
+    return count;
+}
+
 std::optional<platform::Duration> SimScheduler::nextDueTime()
 {
     drainPosted();

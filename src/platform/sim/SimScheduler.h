@@ -52,6 +52,11 @@ public:
     // time, and stops at now + delta.
     std::size_t advance(platform::Duration delta);
     std::size_t advanceTo(platform::Duration time);
+    // The same, but runs at most about `mostItems` items of work (what falls
+    // due at one instant runs whole). Absent when that was not enough to
+    // reach now + delta, e.g. with a repeating timer over a long stretch: the
+    // clock then stands at the due time of the last item that ran.
+    std::optional<std::size_t> advanceWithin(platform::Duration delta, std::size_t mostItems);
 
     // Throws away every task not yet run, on the main queue and on the
     // simulated serial queues. Pending work can own what owns a queue (a
