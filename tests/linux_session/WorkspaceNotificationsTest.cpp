@@ -121,6 +121,21 @@ TEST_F(WorkspaceNotificationsTest, TheScreenSaverEndingIsAScreensWakeAndItsStart
     EXPECT_EQ(heard, (std::vector{WorkspaceNotification::screensDidWake, WorkspaceNotification::willSleep}));
 }
 
+TEST_F(WorkspaceNotificationsTest, GnomeShellsScreenSaverEndingIsAScreensWakeToo)
+{
+    QDBusConnection gnomeShell = sessionBus.connect(QStringLiteral("gnome-shell"));
+    ASSERT_TRUE(gnomeShell.registerService(QStringLiteral("org.gnome.ScreenSaver")));
+    start();
+    ASSERT_TRUE(waitUntil([&] { return logind->locksHeld() == 1; }));
+    // Sent until heard: the subscription is made without a reply to wait for.
+    ASSERT_TRUE(waitUntil([&] {
+        lumeno::testing::emitSignal(gnomeShell, QStringLiteral("/org/gnome/ScreenSaver"),
+                                    QStringLiteral("org.gnome.ScreenSaver"), QStringLiteral("ActiveChanged"), {false});
+        return !heard.empty();
+    }));
+    EXPECT_EQ(heard.front(), WorkspaceNotification::screensDidWake);
+}
+
 TEST_F(WorkspaceNotificationsTest, SignalsFromPeersThatDoNotOwnTheNameAreIgnored)
 {
     start();

@@ -4,11 +4,27 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 
+#include <array>
+#include <memory>
+
 namespace lumeno::platform {
 
 namespace {
 
-const QString screenSaverService = QStringLiteral("org.freedesktop.ScreenSaver");
+struct ScreenSaver {
+    const char* service;
+    const char* path;
+};
+
+// The freedesktop name (KDE Plasma, Xfce and others) and GNOME Shell's own:
+// GNOME's freedesktop name only inhibits and never announces the screen
+// saver ending. Both interfaces name themselves after their service.
+// Some screen savers publish the object under a second path as well;
+// listening on one of them keeps a wake from arriving twice.
+constexpr std::array screenSavers{
+    ScreenSaver{"org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver"},
+    ScreenSaver{"org.gnome.ScreenSaver", "/org/gnome/ScreenSaver"},
+};
 
 } // namespace
 
@@ -19,33 +35,38 @@ ScreenSaverWatcher::ScreenSaverWatcher(QDBusConnection sessionBus, Logger logger
         this->logger.error("No session bus: the screens waking from the screen saver go unnoticed.");
         return;
     }
-    // Some screen savers publish the object under a second path as well;
-    // listening on one of them keeps a wake from arriving twice.
-    const bool subscribed =
-        bus.connect(screenSaverService, QStringLiteral("/org/freedesktop/ScreenSaver"),
-                    QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("ActiveChanged"), this,
-                    SLOT(activeChanged(bool)));
-    if (!subscribed) {
-        this->logger.error("Could not listen to the screen saver; the screens waking from it go unnoticed.");
-        return;
+    for (const ScreenSaver& screenSaver : screenSavers) {
+        const QString service = QString::fromLatin1(screenSaver.service);
+        if (!bus.connect(service, QString::fromLatin1(screenSaver.path), service, QStringLiteral("ActiveChanged"),
+                         this, SLOT(activeChanged(bool)))) {
+            this->logger.error("Could not listen to " + service.toStdString() +
+                               "; the screens waking from it go unnoticed.");
+        }
     }
     checkPresence();
 }
 
 void ScreenSaverWatcher::checkPresence()
 {
-    auto* watcher = new QDBusPendingCallWatcher(bus.interface()->asyncCall(QStringLiteral("NameHasOwner"),
-                                                                           screenSaverService),
-                                                this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
-        finished->deleteLater();
-        QDBusPendingReply<bool> reply = *finished;
-        if (!reply.isError() && !reply.value()) {
-            // Not an error: many desktops have none. One that starts later is heard all the same.
-            logger.notice("No screen saver on the session bus; only sleep, session and display changes "
-                          "synchronize the displays.");
-        }
-    });
+    // Counts the screen savers still to answer; the last answer tells.
+    auto unanswered = std::make_shared<std::size_t>(screenSavers.size());
+    auto anyPresent = std::make_shared<bool>(false);
+    for (const ScreenSaver& screenSaver : screenSavers) {
+        auto* watcher = new QDBusPendingCallWatcher(
+            bus.interface()->asyncCall(QStringLiteral("NameHasOwner"), QString::fromLatin1(screenSaver.service)),
+            this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this,
+                [this, unanswered, anyPresent](QDBusPendingCallWatcher* finished) {
+                    finished->deleteLater();
+                    QDBusPendingReply<bool> reply = *finished;
+                    *anyPresent = *anyPresent || reply.isError() || reply.value();
+                    if (--*unanswered == 0 && !*anyPresent) {
+                        // Not an error: many desktops have none. One that starts later is heard all the same.
+                        logger.notice("No screen saver on the session bus; only sleep, session and display "
+                                      "changes synchronize the displays.");
+                    }
+                });
+    }
 }
 
 void ScreenSaverWatcher::activeChanged(bool active)

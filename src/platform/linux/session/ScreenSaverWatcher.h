@@ -10,8 +10,9 @@
 namespace lumeno::platform {
 
 // The screens coming back from the screen saver or lock screen, from
-// org.freedesktop.ScreenSaver's ActiveChanged on the session bus. Monitors
-// may have been powered down meanwhile and forgotten their brightness.
+// ActiveChanged of org.freedesktop.ScreenSaver or of GNOME Shell's
+// org.gnome.ScreenSaver on the session bus. Monitors may have been powered
+// down meanwhile and forgotten their brightness.
 class ScreenSaverWatcher final : public QObject {
     Q_OBJECT
 
