@@ -62,7 +62,7 @@ std::optional<LogindFailure> LogindBrightness::setBrightness(std::string_view su
     const SdBusLibrary& library = *bus.get_deleter().library;
     const std::string subsystemText(subsystem);
     const std::string deviceText(device);
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_error error{nullptr, nullptr, 0}; // SD_BUS_ERROR_NULL, without its C-only compound literal
     const int result = library.callMethod(bus.get(), "org.freedesktop.login1", "/org/freedesktop/login1/session/auto",
                                           "org.freedesktop.login1.Session", "SetBrightness", &error, nullptr, "ssu",
                                           subsystemText.c_str(), deviceText.c_str(), value);
