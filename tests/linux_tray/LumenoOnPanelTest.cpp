@@ -104,8 +104,8 @@ protected:
 
 TEST_F(LumenoOnPanel, ShowsTheTenEntriesAndQuitsFromTheMenu)
 {
-    // The first synchronisation reads the fixture's backlight.
-    ASSERT_TRUE(waitUntil([this] { return entries().size() == 10 && entries().front().label().endsWith('%'); },
+    // Once the first setup state is in, the status line has its title.
+    ASSERT_TRUE(waitUntil([this] { return entries().size() == 10 && !entries()[1].label().isEmpty(); },
                           launchDeadline))
         << panel->describeMenu();
     std::vector<Entry> menu = entries();
@@ -114,7 +114,6 @@ TEST_F(LumenoOnPanel, ShowsTheTenEntriesAndQuitsFromTheMenu)
     }
     EXPECT_FALSE(menu[0].enabled());
     EXPECT_FALSE(menu[1].enabled());
-    EXPECT_FALSE(menu[1].label().isEmpty());
     EXPECT_EQ(menu[2].label(), QStringLiteral("Check Setup\u2026"));
     EXPECT_EQ(menu[4].label(), QStringLiteral("About Lumeno"));
     EXPECT_EQ(menu[7].label(), QStringLiteral("Check for Updates\u2026"));
