@@ -85,6 +85,25 @@ TEST(QtMainQueue, WorkItemsMayScheduleAndCancelFromInsideTheirBody)
     EXPECT_EQ(queue.pendingDelayedWork(), 0u);
 }
 
+TEST(QtMainQueue, DroppedWorkIsReleasedAtOnceAndNeverRuns)
+{
+    // What the work holds goes when it is dropped, not later when the queue
+    // itself goes (by then what it reaches may be gone).
+    QtMainQueue queue;
+    auto held = std::make_shared<int>(0);
+    bool ran = false;
+    queue.async([&ran, held] { ran = true; });
+    queue.asyncAfter(Duration(1ms), WorkItem::make([&ran, held] { ran = true; }));
+    std::thread other([&queue, &ran, held] { queue.async([&ran, held] { ran = true; }); });
+    other.join();
+    EXPECT_EQ(held.use_count(), 4);
+
+    queue.dropPendingWork();
+    EXPECT_EQ(held.use_count(), 1);
+    EXPECT_EQ(queue.pendingDelayedWork(), 0u);
+    EXPECT_FALSE(waitUntil([&] { return ran; }, 50ms));
+}
+
 TEST(QtMainQueue, WorkStillPostedWhenTheQueueGoesIsDropped)
 {
     bool ran = false;

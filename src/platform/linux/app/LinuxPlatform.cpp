@@ -14,7 +14,13 @@ LinuxPlatform::LinuxPlatform(const BusConnections& buses, std::unique_ptr<LogSin
 {
 }
 
-LinuxPlatform::~LinuxPlatform() = default;
+LinuxPlatform::~LinuxPlatform()
+{
+    // Work still queued when the loop ended may hold the coordinator; it must
+    // go while every facility it reaches (the display library's loader among
+    // them) is still there.
+    desktop.mainQueue.dropPendingWork();
+}
 
 Platform LinuxPlatform::platform()
 {

@@ -44,6 +44,7 @@ DesktopFacilities::DesktopFacilities(std::unique_ptr<LogSink> sink, std::string 
 
 DesktopFacilities::~DesktopFacilities()
 {
+    mainQueue.dropPendingWork();
     if (instance) {
         instance->setOnActivate([](const ActivationRequest&) {});
     }

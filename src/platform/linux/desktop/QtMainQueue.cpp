@@ -1,5 +1,6 @@
 #include "platform/linux/desktop/QtMainQueue.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QTimer>
 
@@ -43,6 +44,13 @@ std::size_t QtMainQueue::pendingDelayedWork()
 {
     dropCancelled();
     return delayed.size();
+}
+
+void QtMainQueue::dropPendingWork()
+{
+    // Removing a posted call destroys the function it carries.
+    QCoreApplication::removePostedEvents(receiver.get(), QEvent::MetaCall);
+    delayed.clear();
 }
 
 void QtMainQueue::fire(std::list<Delayed>::iterator entry)

@@ -30,6 +30,11 @@ public:
     // stopped the next time the queue looks, so it does not wake the process.
     std::size_t pendingDelayedWork();
 
+    // Discards the work still waiting, posted or delayed, without running
+    // it. Whoever owns the facilities calls it before taking them down: the
+    // work may hold program objects whose destructors reach into them.
+    void dropPendingWork();
+
 private:
     struct Delayed {
         std::shared_ptr<WorkItem> item;
