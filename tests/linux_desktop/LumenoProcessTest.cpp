@@ -176,6 +176,7 @@ public:
         return false;
     }
     void applicationWillTerminate() override { calls.emplace_back("will-terminate"); }
+    bool applicationShouldStepBrightness(lumeno::platform::BrightnessStepRequest) override { return false; }
 };
 
 TEST(LumenoExecutable, TheRunningLumenoHearsTheSecondLaunchAsAReopen)
