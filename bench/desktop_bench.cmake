@@ -1,0 +1,11 @@
+# The lumeno executable started headless: memory after launch, wake-ups while
+# idle, launch-to-ready time. A plain program, not a Google Benchmark: it
+# measures another process from the outside.
+if(LUMENO_BUILD_DESKTOP AND TARGET lumeno)
+  add_executable(desktop_bench ${CMAKE_CURRENT_LIST_DIR}/desktop_bench.cpp)
+  target_link_libraries(desktop_bench PRIVATE lumeno_displayservices_testsupport)
+  target_compile_definitions(desktop_bench PRIVATE
+    LUMENO_EXECUTABLE="$<TARGET_FILE:lumeno>"
+    LUMENO_STAGE_DATADIR="${LUMENO_STAGE_DATADIR}")
+  add_dependencies(desktop_bench lumeno)
+endif()
