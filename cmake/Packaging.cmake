@@ -37,8 +37,19 @@ foreach(licence IN LISTS lumeno_licence_files)
   configure_file(${licence} ${LUMENO_STAGE_DATADIR}/ThirdPartyLicenses/${name} COPYONLY)
 endforeach()
 install(FILES ${lumeno_licence_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/lumeno/ThirdPartyLicenses)
-# Debian's place for a package's copyright; other systems read it there too.
+# Debian's place for a package's copyright and changelog (compressed as
+# Debian wants it); other systems read them there too.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lumeno)
+file(READ ${PROJECT_SOURCE_DIR}/packaging/changelog lumeno_changelog)
+if(NOT lumeno_changelog MATCHES "^lumeno \\(${PROJECT_VERSION}\\)")
+  message(FATAL_ERROR "packaging/changelog does not begin with version ${PROJECT_VERSION}")
+endif()
+add_custom_command(OUTPUT ${lumeno_generated}/changelog.gz
+  COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/packaging/changelog > ${lumeno_generated}/changelog.gz
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
+  COMMENT "Compressing the changelog")
+add_custom_target(lumeno_changelog ALL DEPENDS ${lumeno_generated}/changelog.gz)
+install(FILES ${lumeno_generated}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lumeno)
 
 set(CPACK_PACKAGE_NAME lumeno)
 set(CPACK_PACKAGE_VENDOR "Verrow")
@@ -54,12 +65,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Verrow <packages@lumeno.app>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The first line of the package's description is the summary above.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "brightness keys for every display at once
- Lumeno makes the keyboard's brightness keys change the brightness of every
- connected display together: a laptop's panel through its backlight, external
- monitors through DDC/CI. It keeps all displays at one brightness after start,
- wake and display changes, and lives in the system tray.")
+    "Lumeno makes the keyboard's brightness keys change the brightness of every
+connected display together: a laptop's panel through its backlight, external
+monitors through DDC/CI. It keeps all displays at one brightness after start,
+wake and display changes, and lives in the system tray.")
 # What the programs link, as dpkg-shlibdeps finds it; the rest is loaded at
 # run time and invisible to it: the SVG plugins that draw the icons, and
 # libddcutil for monitors. ddcutil brings the udev rule that gives the person

@@ -82,6 +82,7 @@ TEST_F(InstallTest, LaysOutACompleteInstallation)
         "share/lumeno/ThirdPartyLicenses/Licenses.txt",
         "share/lumeno/translations/lumeno_de.qm",
         "share/doc/lumeno/copyright",
+        "share/doc/lumeno/changelog.gz",
     };
     for (const std::string& relative : expected) {
         EXPECT_TRUE(fs::is_regular_file(installedPath(relative))) << relative;
