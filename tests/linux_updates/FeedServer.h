@@ -54,11 +54,13 @@ private:
     void readRequest(QSslSocket* socket);
     void answer(QSslSocket* socket, const Route& route);
 
-    QSslServer server;
     QMap<QByteArray, Route> routes;
     QMap<QByteArray, int> requests;
     QMap<QSslSocket*, QByteArray> partial;
     std::vector<Pending> heldRequests;
+    // Last, so that it goes first: its sockets still report to the members
+    // above while they are torn down.
+    QSslServer server;
 };
 
 } // namespace lumeno::testing
