@@ -72,18 +72,21 @@ protected:
 TEST_F(InstallTest, LaysOutACompleteInstallation)
 {
     const std::string id = lumeno::platform::build::bundleIdentifier;
-    const std::vector<std::string> expected = {
+    std::vector<std::string> expected = {
         "bin/lumeno-displays",
         "lib/lumeno/liblumeno-displayservices.so",
-        "share/applications/" + id + ".desktop",
         "share/metainfo/" + id + ".metainfo.xml",
         "share/icons/hicolor/scalable/apps/" + id + ".svg",
         "share/icons/hicolor/scalable/status/lumeno-brightness-symbolic.svg",
         "share/lumeno/ThirdPartyLicenses/Licenses.txt",
-        "share/lumeno/translations/lumeno_de.qm",
         "share/doc/lumeno/copyright",
         "share/doc/lumeno/changelog.gz",
     };
+    if (LUMENO_HAS_DESKTOP_PROGRAM) {
+        // Installed with the desktop program only.
+        expected.insert(expected.end(), {"bin/lumeno", "share/applications/" + id + ".desktop",
+                                         "share/lumeno/translations/lumeno_de.qm"});
+    }
     for (const std::string& relative : expected) {
         EXPECT_TRUE(fs::is_regular_file(installedPath(relative))) << relative;
     }
@@ -135,7 +138,7 @@ TEST_F(InstallTest, TheDesktopEntryAndMetainfoPassTheirValidators)
 {
     const std::string id = lumeno::platform::build::bundleIdentifier;
     bool checked = false;
-    if (toolInstalled("desktop-file-validate")) {
+    if (LUMENO_HAS_DESKTOP_PROGRAM && toolInstalled("desktop-file-validate")) {
         const Outcome entry =
             run({"desktop-file-validate", installedPath("share/applications/" + id + ".desktop").string()});
         EXPECT_EQ(entry.exitStatus, 0) << entry.output;
