@@ -20,8 +20,9 @@ public:
     virtual void applicationWillTerminate() = 0;
     // One brightness step, taken exactly as a brightness key press would be.
     // Answers at once whether it was taken: false while the displays cannot
-    // be controlled (the platform then reports that to whoever asked).
-    virtual bool applicationShouldStepBrightness(BrightnessStepRequest request) = 0;
+    // be controlled (the platform then reports that to whoever asked). A
+    // delegate that has no displays to step answers no.
+    virtual bool applicationShouldStepBrightness(BrightnessStepRequest) { return false; }
 };
 
 enum class ActivationPolicy {
