@@ -1,6 +1,7 @@
 #include "platform/linux/app/CommandLine.h"
 
 #include "platform/BuildSettings.h"
+#include "platform/linux/app/BrightnessStepAction.h"
 
 #include <string_view>
 
@@ -14,12 +15,18 @@ Command Command::parse(std::span<char* const> arguments)
     const std::string_view first = arguments[1];
     if (first == "--version") {
         if (arguments.size() > 2) {
-            return {Kind::usageError, "--version takes no arguments"};
+            return {Kind::usageError, "--version takes no arguments", {}};
         }
-        return {Kind::version, {}};
+        return {Kind::version, {}, {}};
     }
     if (first == "--help" || first == "-h") {
-        return {Kind::help, {}};
+        return {Kind::help, {}, {}};
+    }
+    if (first == "step") {
+        if (arguments.size() != 3 || !BrightnessStepAction::parseDirection(arguments[2])) {
+            return {Kind::usageError, "step takes one argument: up or down", {}};
+        }
+        return {Kind::step, {}, arguments[2]};
     }
     // Anything else may be one of Qt's own options; whatever Qt leaves over
     // is refused once it has taken its share.
@@ -33,14 +40,17 @@ std::string versionText()
 
 std::string usageText()
 {
-    return "Usage: lumeno [--version | --help]\n"
+    return "Usage: lumeno [--version | --help | step up|down]\n"
            "\n"
            "Lumeno makes the keyboard's brightness keys change the brightness of every\n"
            "connected display together. Started without arguments it runs in the tray;\n"
            "started again, it brings the running Lumeno's setup window forward.\n"
            "\n"
-           "  --version   print Lumeno's version and exit\n"
-           "  --help      print this help and exit\n";
+           "  step up|down  step every display's brightness once, as a brightness key\n"
+           "                does, through the Lumeno that runs (for a window manager's\n"
+           "                key bindings)\n"
+           "  --version     print Lumeno's version and exit\n"
+           "  --help        print this help and exit\n";
 }
 
 } // namespace lumeno::platform

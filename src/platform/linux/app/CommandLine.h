@@ -12,12 +12,15 @@ struct Command {
         run,        // the tray utility (arguments left for Qt, e.g. -platform)
         version,
         help,
+        step,       // ask the running Lumeno for one brightness step
         usageError,
     };
 
     Kind kind = Kind::run;
     // For usageError: what was wrong, one line.
     std::string problem;
+    // For step: "up" or "down".
+    std::string stepDirection;
 
     static Command parse(std::span<char* const> arguments);
 };

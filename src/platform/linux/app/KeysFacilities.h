@@ -1,21 +1,28 @@
 #pragma once
 
 #include "platform/linux/app/FacilityContext.h"
-#include "platform/sim/SimAccessibility.h"
-#include "platform/sim/SimEventTaps.h"
+#include "platform/linux/x11/SessionEnvironment.h"
+#include "platform/linux/x11/X11Accessibility.h"
+#include "platform/linux/x11/X11EventTaps.h"
 
 namespace lumeno::platform {
 
-// The brightness keys: the event tap and the permission it needs.
+// The brightness keys: the X11 key grab and the trust it stands on, and the
+// "step" action through which `lumeno step` reaches the coordinator where
+// no grab can (a Wayland session, a window manager's own bindings).
 class KeysFacilities {
 public:
-    explicit KeysFacilities(const FacilityContext&) {}
+    explicit KeysFacilities(const FacilityContext& context);
+    ~KeysFacilities();
+    KeysFacilities(const KeysFacilities&) = delete;
+    KeysFacilities& operator=(const KeysFacilities&) = delete;
 
-    // Stand-ins until the keys area (X11 key grab, portal shortcuts) lands:
-    // the tap installs but no key ever reaches it. Trusted, so that Lumeno
-    // does not poll a permission that cannot change.
-    sim::SimAccessibility accessibility{true};
-    sim::SimEventTaps eventTaps{accessibility};
+    SessionEnvironment session;
+    X11Accessibility accessibility;
+    X11EventTaps eventTaps;
+
+private:
+    SingleInstance* instance;
 };
 
 } // namespace lumeno::platform

@@ -9,6 +9,7 @@
 #include "platform/linux/desktop/SystemLog.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 #include <cstdio>
 #include <memory>
@@ -87,6 +88,21 @@ int runDesktop(int argc, char** argv)
     return lumeno::runLumeno(platform);
 }
 
+// `lumeno step up|down`: one step through the running Lumeno. Needs no
+// display, only the session bus.
+int step(int argc, char** argv, const std::string& direction)
+{
+    QCoreApplication qtApplication(argc, argv);
+    const BusConnections buses;
+    if (const auto failure = RunningInstance(buses.session(), build::bundleIdentifier)
+                                 .activateAction(QStringLiteral("step"), {QString::fromStdString(direction)},
+                                                 RunningInstance::platformDataFromEnvironment())) {
+        printError(*failure);
+        return exitFailure;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -103,6 +119,8 @@ int main(int argc, char** argv)
         printError(command.problem);
         std::fputs(usageText().c_str(), stderr);
         return exitUsage;
+    case Command::Kind::step:
+        return step(argc, argv, command.stepDirection);
     case Command::Kind::run:
         break;
     }

@@ -80,6 +80,14 @@ void QtApplication::reopen(const ActivationRequest& request)
     delegate->applicationShouldHandleReopen(hasVisibleWindows);
 }
 
+std::optional<bool> QtApplication::stepBrightness(BrightnessStepRequest request)
+{
+    if (!launched || terminating || !delegate) {
+        return std::nullopt;
+    }
+    return delegate->applicationShouldStepBrightness(request);
+}
+
 void QtApplication::finishLaunching()
 {
     if (terminating || launched) {

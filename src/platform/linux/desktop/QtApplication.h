@@ -35,6 +35,9 @@ public:
 
     // The user started Lumeno again while it runs.
     void reopen(const ActivationRequest& request);
+    // A brightness step asked for from outside (`lumeno step`): the
+    // delegate's answer, or absent before the launch or once terminating.
+    std::optional<bool> stepBrightness(BrightnessStepRequest request);
 
     std::optional<ActivationPolicy> activationPolicy() const { return policy; }
     // The tokens of the latest reopen, for whoever raises a window next.
