@@ -165,7 +165,7 @@
     </message>
     <message>
         <source>Turn on Lumeno in System Settings.</source>
-        <translation>Erlauben Sie Lumeno in den Einstellungen Ihrer Arbeitsumgebung, die Helligkeitstasten zu verwenden.</translation>
+        <translation>Unter Wayland kann Lumeno die Helligkeitstasten noch nicht selbst übernehmen. Belegen Sie sie in den Tastenkürzel-Einstellungen Ihrer Arbeitsumgebung mit „lumeno step up“ und „lumeno step down“.</translation>
     </message>
     <message>
         <source>Checking connected displays…</source>
@@ -177,7 +177,7 @@
     </message>
     <message>
         <source>Quit and reopen Lumeno. If needed, follow Permission Help below.</source>
-        <translation>Beenden Sie Lumeno und öffnen Sie es erneut. Folgen Sie bei Bedarf der Hilfe zur Tastatur unten.</translation>
+        <translation>Ein anderes Programm verwendet die Helligkeitstasten. Schalten Sie dessen Helligkeitskürzel in den Tastatur- oder Energieeinstellungen Ihrer Arbeitsumgebung aus und klicken Sie dann auf „Erneut prüfen“.</translation>
     </message>
     <message>
         <source>The update server could not be reached. Check that this computer is online.</source>

@@ -168,7 +168,7 @@
     </message>
     <message>
         <source>Turn on Lumeno in System Settings.</source>
-        <translation>Allow Lumeno to use the brightness keys in your desktop’s settings.</translation>
+        <translation>On Wayland, Lumeno can’t take the brightness keys itself yet. Bind them to “lumeno step up” and “lumeno step down” in your desktop’s keyboard shortcut settings.</translation>
     </message>
     <message>
         <source>Checking connected displays…</source>
@@ -180,7 +180,7 @@
     </message>
     <message>
         <source>Quit and reopen Lumeno. If needed, follow Permission Help below.</source>
-        <translation>Quit and reopen Lumeno. If needed, follow Keyboard Help below.</translation>
+        <translation>Another program is using the brightness keys. Turn off its brightness shortcuts in your desktop’s keyboard or power settings, then click Check Again.</translation>
     </message>
     <message>
         <source>The update server could not be reached. Check that this computer is online.</source>
@@ -261,6 +261,31 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Quit and reopen Lumeno. If needed, follow Permission Help below.</source>
+        <comment>GNOME</comment>
+        <translation>GNOME is using the brightness keys. In a terminal, run “gsettings set org.gnome.settings-daemon.plugins.media-keys screen-brightness-up-static '[]'”, then the same for screen-brightness-down-static, and click Check Again.</translation>
+    </message>
+    <message>
+        <source>Quit and reopen Lumeno. If needed, follow Permission Help below.</source>
+        <comment>KDE</comment>
+        <translation>KDE’s power management is using the brightness keys. In System Settings, open Shortcuts, choose Power Management and remove the shortcuts of “Increase Screen Brightness” and “Decrease Screen Brightness”, then click Check Again.</translation>
+    </message>
+    <message>
+        <source>Quit and reopen Lumeno. If needed, follow Permission Help below.</source>
+        <comment>XFCE</comment>
+        <translation>Xfce’s Power Manager is using the brightness keys. In its settings, on the General tab, turn off “Handle display brightness keys”, then click Check Again.</translation>
+    </message>
+    <message>
+        <source>Quit and reopen Lumeno. If needed, follow Permission Help below.</source>
+        <comment>MATE</comment>
+        <translation>MATE’s Power Manager is using the brightness keys and has no setting to give them up. Turn off “Power Manager” in Startup Applications, log out and back in, then click Check Again.</translation>
+    </message>
+    <message>
+        <source>Quit and reopen Lumeno. If needed, follow Permission Help below.</source>
+        <comment>X-Cinnamon</comment>
+        <translation>Cinnamon is using the brightness keys. In a terminal, run “gsettings set org.cinnamon.desktop.keybindings.media-keys screen-brightness-up '[]'”, then the same for screen-brightness-down, and click Check Again.</translation>
     </message>
 </context>
 </TS>
