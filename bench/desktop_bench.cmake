@@ -6,6 +6,7 @@ if(LUMENO_BUILD_DESKTOP AND TARGET lumeno)
   target_link_libraries(desktop_bench PRIVATE lumeno_displayservices_testsupport)
   target_compile_definitions(desktop_bench PRIVATE
     LUMENO_EXECUTABLE="$<TARGET_FILE:lumeno>"
-    LUMENO_STAGE_DATADIR="${LUMENO_STAGE_DATADIR}")
+    LUMENO_STAGE_DATADIR="${LUMENO_STAGE_DATADIR}"
+    LUMENO_DISPLAYSERVICES_DIR="$<TARGET_FILE_DIR:lumeno-displayservices>")
   add_dependencies(desktop_bench lumeno)
 endif()

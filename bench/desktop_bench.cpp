@@ -111,6 +111,9 @@ int main()
     fs::create_directories(home / ".local" / "share");
     fs::copy_file(LUMENO_EXECUTABLE, bin / "lumeno");
     fs::create_directory_symlink(LUMENO_STAGE_DATADIR, home / ".local" / "share" / "lumeno");
+    // lumeno loads the display library from ../lib/lumeno beside its binary.
+    fs::create_directories(home / ".local" / "lib");
+    fs::create_directory_symlink(LUMENO_DISPLAYSERVICES_DIR, home / ".local" / "lib" / "lumeno");
     fs::create_directories(home / ".config" / "org.lumeno.Lumeno");
     std::ofstream(home / ".config" / "org.lumeno.Lumeno" / "defaults.conf") << "[Defaults]\nhasSeenSetup=true\n";
     fs::create_directories(home / "runtime");
