@@ -132,5 +132,18 @@ TEST(DesktopEntryTest, ALaterDuplicateKeyWinsAndRepeatedGroupsMerge)
     EXPECT_EQ(parsed.entry->string("A", "More"), "3");
 }
 
+TEST(DesktopEntryTest, WhatItWritesReadsBackTheSameWhateverTheLineEndings)
+{
+    for (const std::string_view text : {std::string_view("[A]\r\nKey=value\r\n"),
+                                        std::string_view("[A]\nKey=value\r\r\r"),
+                                        std::string_view("[A]\nKey=mid\rdle\r\n[A]\nOther=x\r")}) {
+        const DesktopEntryParse parsed = DesktopEntry::parse(text);
+        ASSERT_TRUE(parsed.entry) << parsed.error;
+        const DesktopEntryParse again = DesktopEntry::parse(parsed.entry->serialize());
+        ASSERT_TRUE(again.entry) << again.error;
+        EXPECT_EQ(*again.entry, *parsed.entry) << parsed.entry->serialize();
+    }
+}
+
 } // namespace
 } // namespace lumeno::platform

@@ -153,7 +153,10 @@ DesktopEntryParse DesktopEntry::parse(std::string_view text)
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (!line.empty() && line.back() == '\r') {
+        // Carriage returns ending a line are a foreign line ending, not part
+        // of the value: a value that kept one would lose it on the next
+        // reading of what serialize() wrote.
+        while (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
         const std::string_view content = trimmed(line);
