@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 namespace {
@@ -87,6 +88,15 @@ TEST(DisplayServicesLoading, IncompleteOrMissingLibraryYieldsNothingAndLeavesNot
         EXPECT_EQ(libraries.opened, libraries.closed);
         EXPECT_FALSE(isLoaded(path));
     }
+}
+
+TEST(DisplayServicesLoading, APathFromTheProgramsOwnFolderLoads)
+{
+    // How an installed Lumeno names its library: relative to the executable.
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe");
+    const std::filesystem::path relative = std::filesystem::relative(FIXTURE_BOTH, executable.parent_path());
+    lumeno::platform::PosixDynamicLibraries libraries;
+    EXPECT_NE(DisplayServices::create(libraries, "$ORIGIN/" + relative.string()), nullptr) << relative;
 }
 
 TEST(DisplayServicesLoading, OnlyTheMissingFileFailsBeforeOpening)

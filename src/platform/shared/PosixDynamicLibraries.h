@@ -4,7 +4,8 @@
 
 namespace lumeno::platform {
 
-// The system's dynamic loader.
+// The system's dynamic loader. A path that starts with "$ORIGIN/" is
+// relative to the folder of the running executable.
 class PosixDynamicLibraries final : public DynamicLibraries {
 public:
     Handle open(const std::string& path) override;
