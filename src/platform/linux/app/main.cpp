@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -27,6 +28,36 @@ bool hasGraphicalSession()
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
+// Holds SIGTERM and SIGINT back until the platform watches them: one that
+// arrives while Lumeno is still connecting to its buses then ends it through
+// the same clean-up as a later one, instead of the default action.
+class HeldTerminationSignals {
+public:
+    HeldTerminationSignals()
+    {
+        sigset_t held;
+        sigemptyset(&held);
+        sigaddset(&held, SIGTERM);
+        sigaddset(&held, SIGINT);
+        ::pthread_sigmask(SIG_BLOCK, &held, &previous);
+    }
+    ~HeldTerminationSignals() { release(); }
+    HeldTerminationSignals(const HeldTerminationSignals&) = delete;
+    HeldTerminationSignals& operator=(const HeldTerminationSignals&) = delete;
+
+    void release()
+    {
+        if (holding) {
+            holding = false;
+            ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        }
+    }
+
+private:
+    sigset_t previous{};
+    bool holding = true;
+};
+
 void printError(const std::string& line)
 {
     std::fprintf(stderr, "lumeno: %s\n", line.c_str());
@@ -40,6 +71,7 @@ int runDesktop(int argc, char** argv)
         return exitFailure;
     }
     const std::string identifier = build::bundleIdentifier;
+    HeldTerminationSignals heldSignals;
 
     QApplication qtApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumeno"));
@@ -84,6 +116,7 @@ int runDesktop(int argc, char** argv)
     }
 
     LinuxPlatform linuxPlatform(buses, std::move(logSink), std::move(instance));
+    heldSignals.release();
     Platform platform = linuxPlatform.platform();
     return lumeno::runLumeno(platform);
 }
