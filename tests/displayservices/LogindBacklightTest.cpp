@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <linux/capability.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -18,29 +16,6 @@ using namespace lumeno::displayservices;
 using lumeno::testing::PrivateSystemBus;
 using lumeno::testing::SysfsFixture;
 namespace fs = std::filesystem;
-
-// Root may write any file whatever its mode, so as root this process gives
-// up the capabilities that override file permissions, before any thread is
-// started (capabilities are per thread; later threads inherit them). Its
-// children get them back at exec, which the bus and logind do not mind.
-class UserLikeFileAccess : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (::geteuid() != 0) {
-            return;
-        }
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct data[2]{};
-        ASSERT_EQ(::syscall(SYS_capget, &header, data), 0);
-        for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
-            data[0].effective &= ~(1u << capability);
-        }
-        ASSERT_EQ(::syscall(SYS_capset, &header, data), 0);
-    }
-};
-
-const auto* const userLikeFileAccess = ::testing::AddGlobalTestEnvironment(new UserLikeFileAccess);
 
 class LogindBacklightTest : public ::testing::Test {
 protected:

@@ -1,7 +1,10 @@
-// The tests run as root, and root writes any file whatever its mode. This
-// program gives up the capabilities that override file permissions before
-// any test runs, on the main thread where every file is touched, so that a
-// read-only folder refuses writes as it would for the person using Lumeno.
+// The tests run as root, and root writes any file whatever its mode. A test
+// program that lists this file among its sources gives up the capabilities
+// that override file permissions before any test runs and before any thread
+// is started (capabilities are per thread; later threads inherit them), so
+// that a read-only file or folder refuses writes as it would for the person
+// using Lumeno. Children get them back at exec, which the stand-in services
+// do not mind.
 #include <gtest/gtest.h>
 
 #include <linux/capability.h>
