@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -75,7 +78,18 @@ TEST(SysfsRoot, AShortReadIsNotTheEndOfTheFile)
 {
     // procfs hands out whole lines and leaves a read short where the next
     // line does not fit, long before the end: the mappings of this process
-    // take several reads, and the stack comes near the end.
+    // take several reads, and the stack comes near the end. Pages of
+    // alternating protection make sure there are mappings enough, however
+    // few libraries the build links.
+    constexpr std::size_t pages = 256;
+    const std::size_t pageSize = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    void* const region = ::mmap(nullptr, pages * pageSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(region, MAP_FAILED);
+    const std::unique_ptr<void, std::function<void(void*)>> unmap(
+        region, [&](void* start) { ::munmap(start, pages * pageSize); });
+    for (std::size_t page = 0; page < pages; page += 2) {
+        ASSERT_EQ(::mprotect(static_cast<char*>(region) + page * pageSize, pageSize, PROT_READ), 0);
+    }
     std::ifstream whole("/proc/self/maps");
     const std::string expected{std::istreambuf_iterator<char>(whole), {}};
     ASSERT_GT(expected.size(), 8192u) << "too few mappings to need several reads";
