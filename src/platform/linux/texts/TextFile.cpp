@@ -102,7 +102,12 @@ std::optional<std::string> TextFile::writeAtomically(const fs::path& path, std::
         return "cannot create the folder " + folder.string() + ": " + error.message();
     }
 
-    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about a
+    // literal + std::string at -O3.
+    std::string hiddenName = ".";
+    hiddenName += path.filename().string();
+    hiddenName += ".XXXXXX";
+    std::string pattern = (folder / hiddenName).string();
     FileDescriptor fd(::mkostemp(pattern.data(), O_CLOEXEC));
     if (!fd) {
         return failure("cannot write in", folder, errno);
