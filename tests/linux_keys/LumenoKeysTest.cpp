@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -95,7 +96,18 @@ protected:
                         command.readAllStandardError().toStdString()};
     }
 
-    int backlight() const { return std::stoi(sysfs.read(laptop.backlight / "brightness")); }
+    // The fixture's file is an ordinary file that Lumeno truncates and then
+    // writes, so a read may land in between: absent then, as "not yet".
+    std::optional<int> backlight() const
+    {
+        const std::string text = sysfs.read(laptop.backlight / "brightness");
+        int value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc{} || end == text.data()) {
+            return std::nullopt;
+        }
+        return value;
+    }
 
     XvfbServer server;
     PrivateBus bus;
@@ -140,12 +152,18 @@ TEST_F(LumenoKeysTest, TheBrightnessKeysAndTheStepCommandStepTheDisplays)
         const std::optional<Finished> step = run({QStringLiteral("step"), QStringLiteral("down")});
         return step && step->status == 0;
     }));
-    ASSERT_TRUE(waitUntil([&] { return backlight() < 400; }));
-    const int afterStep = backlight();
+    std::optional<int> afterStep;
+    ASSERT_TRUE(waitUntil([&] {
+        afterStep = backlight();
+        return afterStep && *afterStep < 400;
+    }));
 
     user.press(*upKey);
     user.release(*upKey);
-    EXPECT_TRUE(waitUntil([&] { return backlight() > afterStep; })) << "the key press did not step the display";
+    EXPECT_TRUE(waitUntil([&] {
+        const std::optional<int> now = backlight();
+        return now && *now > *afterStep;
+    })) << "the key press did not step the display";
     EXPECT_FALSE(user.windowReceived({*upKey, true})) << "a taken key still reached the focused window";
 }
 
