@@ -28,6 +28,8 @@ void QtMainQueue::asyncAfter(Duration delay, std::shared_ptr<WorkItem> item)
     timer->setSingleShot(true);
     // Lumeno's delays are debounces and retries; sub-millisecond rounding is
     // irrelevant to them, but a lost microsecond must not make them early.
+    // Nor may the timer: Qt's default (coarse) timers fire up to 5% early.
+    timer->setTimerType(Qt::PreciseTimer);
     timer->setInterval(std::chrono::ceil<std::chrono::milliseconds>(delay));
     QTimer* raw = timer.get();
     auto entry = delayed.insert(delayed.end(), Delayed{std::move(item), std::move(timer)});
