@@ -50,7 +50,11 @@ protected:
     fs::path install(const std::string& desktopId, const std::string& onlyShowIn, const std::string& marker)
     {
         const fs::path program = root() / (desktopId + ".sh");
-        std::ofstream(program) << "#!/bin/sh\necho \"$@\" > '" << (root() / marker).string() << "'\n";
+        // Written aside and renamed, so that the marker exists only once it
+        // holds the arguments: the test waits for it to appear.
+        const std::string target = (root() / marker).string();
+        std::ofstream(program) << "#!/bin/sh\necho \"$@\" > '" << target << ".part' && mv '" << target << ".part' '"
+                               << target << "'\n";
         fs::permissions(program, fs::perms::owner_all);
         fs::create_directories(root() / "data/applications");
         const fs::path file = root() / "data/applications" / desktopId;
