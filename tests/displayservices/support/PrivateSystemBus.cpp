@@ -1,8 +1,11 @@
 #include "PrivateSystemBus.h"
 
+#include "DbusDaemon.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace lumeno::testing {
 
@@ -14,26 +17,10 @@ constexpr std::chrono::seconds startTimeout(20); // generous: sanitizer builds s
 
 PrivateSystemBus::PrivateSystemBus(const std::filesystem::path& folder) : folder(folder)
 {
-    const std::filesystem::path config = folder / "bus.conf";
-    std::ofstream(config) << R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>custom</type>
-  <listen>unix:path=)" << (folder / "bus").string()
-                          << R"(</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow user="*"/>
-    <allow own="*"/>
-    <allow send_destination="*"/>
-    <allow receive_sender="*"/>
-  </policy>
-</busconfig>
-)";
-    daemon = std::make_unique<ChildProcess>(std::vector<std::string>{
-        "/usr/bin/dbus-daemon", "--nofork", "--nosyslog", "--print-address=1", "--config-file=" + config.string()});
-    if (std::optional<std::string> printed = daemon->readLine(startTimeout)) {
-        address = *printed;
+    DbusDaemon started = DbusDaemon::start(folder, "custom");
+    daemon = std::move(started.process);
+    address = std::move(started.address);
+    if (!address.empty()) {
         ::setenv("DBUS_SYSTEM_BUS_ADDRESS", address.c_str(), 1);
     }
 }
