@@ -84,7 +84,8 @@ TEST_F(InstallTest, LaysOutACompleteInstallation)
     };
     if (LUMENO_HAS_DESKTOP_PROGRAM) {
         // Installed with the desktop program only.
-        expected.insert(expected.end(), {"bin/lumeno", "share/applications/" + id + ".desktop",
+        expected.insert(expected.end(), {"bin/lumeno", "lib/lumeno/liblumeno-desktop.so",
+                                         "share/applications/" + id + ".desktop",
                                          "share/lumeno/translations/lumeno_de.qm"});
     }
     for (const std::string& relative : expected) {
@@ -132,6 +133,33 @@ TEST_F(InstallTest, TheInstalledLumenoTellsItsVersion)
     const Outcome version = run({installedPath("bin/lumeno").string(), "--version"});
     EXPECT_EQ(version.exitStatus, 0) << version.output;
     EXPECT_THAT(version.output, HasSubstr(lumeno::platform::build::version));
+}
+
+TEST_F(InstallTest, TheInstalledLumenoLoadsTheTrayUtilityFromBesideItself)
+{
+    if (!LUMENO_HAS_DESKTOP_PROGRAM) {
+        GTEST_SKIP() << "this build has no desktop program";
+    }
+    // Without a graphical session the tray utility refuses to start, and only
+    // it says so: the answer shows that the launcher found and ran it.
+    const std::map<std::string, std::string> noSession = {
+        {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}};
+    // What it says goes to standard error.
+    const auto withErrors = [](const fs::path& program) {
+        return std::vector<std::string>{"/bin/sh", "-c", "exec \"$0\" 2>&1", program.string()};
+    };
+    const Outcome installed = run(withErrors(installedPath("bin/lumeno")), noSession);
+    EXPECT_EQ(installed.exitStatus, 1) << installed.output;
+    EXPECT_THAT(installed.output, HasSubstr("there is no graphical session")) << installed.output;
+
+    // A launcher moved away from its library says what it could not load.
+    const fs::path stray = prefix / "stray" / "bin" / "lumeno";
+    fs::create_directories(stray.parent_path());
+    fs::copy_file(installedPath("bin/lumeno"), stray, fs::copy_options::overwrite_existing);
+    const Outcome moved = run(withErrors(stray), noSession);
+    EXPECT_EQ(moved.exitStatus, 1) << moved.output;
+    EXPECT_THAT(moved.output, HasSubstr("the desktop program cannot be loaded")) << moved.output;
+    EXPECT_THAT(moved.output, HasSubstr("liblumeno-desktop.so")) << moved.output;
 }
 
 TEST_F(InstallTest, TheDesktopEntryAndMetainfoPassTheirValidators)

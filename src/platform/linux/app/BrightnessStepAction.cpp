@@ -1,5 +1,6 @@
 #include "platform/linux/app/BrightnessStepAction.h"
 
+#include "platform/linux/app/StepDirection.h"
 #include "platform/linux/desktop/QtApplication.h"
 
 #include <QDBusVariant>
@@ -24,17 +25,6 @@ QString wordOf(const QVariantList& parameter)
 
 } // namespace
 
-std::optional<BrightnessStepRequest> BrightnessStepAction::parseDirection(std::string_view word)
-{
-    if (word == "up") {
-        return BrightnessStepRequest::up;
-    }
-    if (word == "down") {
-        return BrightnessStepRequest::down;
-    }
-    return std::nullopt;
-}
-
 void BrightnessStepAction::install(ApplicationActions& actions, QtApplication& application)
 {
     actions.add(name, [&application](const QVariantList& parameter) { return perform(application, parameter); });
@@ -42,7 +32,7 @@ void BrightnessStepAction::install(ApplicationActions& actions, QtApplication& a
 
 ApplicationActions::Failure BrightnessStepAction::perform(QtApplication& application, const QVariantList& parameter)
 {
-    const std::optional<BrightnessStepRequest> request = parseDirection(wordOf(parameter).toStdString());
+    const std::optional<BrightnessStepRequest> request = parseStepDirection(wordOf(parameter).toStdString());
     if (!request) {
         return "A step goes up or down.";
     }

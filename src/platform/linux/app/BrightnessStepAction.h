@@ -3,9 +3,6 @@
 #include "platform/Application.h"
 #include "platform/linux/desktop/ApplicationActions.h"
 
-#include <optional>
-#include <string_view>
-
 namespace lumeno::platform {
 
 class QtApplication;
@@ -17,9 +14,6 @@ class QtApplication;
 class BrightnessStepAction {
 public:
     static constexpr const char* name = "step";
-
-    // "up" or "down", as the command line and the action's parameter spell it.
-    static std::optional<BrightnessStepRequest> parseDirection(std::string_view word);
 
     // Adds the action to the table; `application` must outlive it.
     static void install(ApplicationActions& actions, QtApplication& application);

@@ -1,8 +1,9 @@
 #include "platform/linux/app/CommandLine.h"
 
 #include "platform/BuildSettings.h"
-#include "platform/linux/app/BrightnessStepAction.h"
+#include "platform/linux/app/StepDirection.h"
 
+#include <cstdio>
 #include <string_view>
 
 namespace lumeno::platform {
@@ -23,7 +24,7 @@ Command Command::parse(std::span<char* const> arguments)
         return {Kind::help, {}, {}};
     }
     if (first == "step") {
-        if (arguments.size() != 3 || !BrightnessStepAction::parseDirection(arguments[2])) {
+        if (arguments.size() != 3 || !parseStepDirection(arguments[2])) {
             return {Kind::usageError, "step takes one argument: up or down", {}};
         }
         return {Kind::step, {}, arguments[2]};
@@ -31,6 +32,11 @@ Command Command::parse(std::span<char* const> arguments)
     // Anything else may be one of Qt's own options; whatever Qt leaves over
     // is refused once it has taken its share.
     return {};
+}
+
+void printError(const std::string& line)
+{
+    std::fprintf(stderr, "lumeno: %s\n", line.c_str());
 }
 
 std::string versionText()

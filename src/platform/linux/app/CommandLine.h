@@ -27,6 +27,10 @@ struct Command {
 
 // Exit statuses of the command line, as sysexits(3) has them.
 inline constexpr int exitUsage = 64;
+inline constexpr int exitFailure = 1;
+
+// One line on standard error, after the program's name.
+void printError(const std::string& line);
 
 std::string versionText();
 std::string usageText();

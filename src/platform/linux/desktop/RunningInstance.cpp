@@ -19,12 +19,6 @@ std::optional<std::string> RunningInstance::activate(const QVariantMap& platform
     return call(QStringLiteral("Activate"), {platformData});
 }
 
-std::optional<std::string> RunningInstance::activateAction(const QString& name, const QVariantList& parameter,
-                                                           const QVariantMap& platformData) const
-{
-    return call(QStringLiteral("ActivateAction"), {name, parameter, platformData});
-}
-
 QVariantMap RunningInstance::platformDataFromEnvironment()
 {
     QVariantMap data;

@@ -10,10 +10,10 @@
 
 namespace lumeno::platform {
 
-// The Lumeno that already runs in this session, as a short-lived command
-// (a second launch, `lumeno step`) reaches it over the session bus.
+// The Lumeno that already runs in this session, as a second launch reaches
+// it over the session bus to bring it forward.
 //
-// These calls wait for the answer: the command has nothing else to do, and
+// The call waits for the answer: the command has nothing else to do, and
 // the timeout bounds a Lumeno that never answers.
 class RunningInstance {
 public:
@@ -25,8 +25,6 @@ public:
     // Absent when the running Lumeno took the request; otherwise one line
     // that says why it did not.
     std::optional<std::string> activate(const QVariantMap& platformData) const;
-    std::optional<std::string> activateAction(const QString& name, const QVariantList& parameter,
-                                              const QVariantMap& platformData) const;
 
     // The focus tokens this process was started with (XDG_ACTIVATION_TOKEN,
     // DESKTOP_STARTUP_ID), to hand on to the running Lumeno.

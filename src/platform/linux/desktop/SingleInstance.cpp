@@ -1,6 +1,7 @@
 #include "platform/linux/desktop/SingleInstance.h"
 
 #include "platform/linux/desktop/ApplicationBusObject.h"
+#include "platform/linux/desktop/ApplicationObjectPath.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
@@ -61,10 +62,7 @@ void SingleInstance::setOnActivate(std::function<void(const ActivationRequest&)>
 
 QString SingleInstance::objectPath(const std::string& identifier)
 {
-    QString path = QStringLiteral("/") + QString::fromStdString(identifier);
-    path.replace(QLatin1Char('.'), QLatin1Char('/'));
-    path.replace(QLatin1Char('-'), QLatin1Char('_'));
-    return path;
+    return QString::fromStdString(applicationObjectPath(identifier));
 }
 
 void SingleInstance::release()

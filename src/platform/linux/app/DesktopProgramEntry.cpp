@@ -1,0 +1,124 @@
+// The tray utility, loaded by the `lumeno` executable when it runs in a
+// graphical session.
+#include "platform/linux/app/DesktopProgramEntry.h"
+
+#include "app/LumenoApp.h"
+#include "platform/BuildSettings.h"
+#include "platform/linux/app/BusConnections.h"
+#include "platform/linux/app/CommandLine.h"
+#include "platform/linux/app/LinuxPlatform.h"
+#include "platform/linux/desktop/RunningInstance.h"
+#include "platform/linux/desktop/SingleInstance.h"
+#include "platform/linux/desktop/SystemLog.h"
+
+#include <QApplication>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace lumeno::platform;
+
+bool hasGraphicalSession()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+// Holds SIGTERM and SIGINT back until the platform watches them: one that
+// arrives while Lumeno is still connecting to its buses then ends it through
+// the same clean-up as a later one, instead of the default action.
+class HeldTerminationSignals {
+public:
+    HeldTerminationSignals()
+    {
+        sigset_t held;
+        sigemptyset(&held);
+        sigaddset(&held, SIGTERM);
+        sigaddset(&held, SIGINT);
+        ::pthread_sigmask(SIG_BLOCK, &held, &previous);
+    }
+    ~HeldTerminationSignals() { release(); }
+    HeldTerminationSignals(const HeldTerminationSignals&) = delete;
+    HeldTerminationSignals& operator=(const HeldTerminationSignals&) = delete;
+
+    void release()
+    {
+        if (holding) {
+            holding = false;
+            ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        }
+    }
+
+private:
+    sigset_t previous{};
+    bool holding = true;
+};
+
+int runDesktop(int argc, char** argv)
+{
+    if (!hasGraphicalSession()) {
+        // Qt would abort with a core dump; say it plainly instead.
+        printError("there is no graphical session to run in (neither DISPLAY nor WAYLAND_DISPLAY is set).");
+        return exitFailure;
+    }
+    const std::string identifier = build::bundleIdentifier;
+    HeldTerminationSignals heldSignals;
+
+    QApplication qtApplication(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Lumeno"));
+    QApplication::setApplicationVersion(QString::fromLatin1(build::version));
+    // Names the .desktop file, which Wayland compositors use as the app id.
+    QGuiApplication::setDesktopFileName(QString::fromStdString(identifier));
+    if (QCoreApplication::arguments().size() > 1) {
+        printError("unknown argument \"" + QCoreApplication::arguments().at(1).toStdString() + "\".");
+        std::fputs(usageText().c_str(), stderr);
+        return exitUsage;
+    }
+
+    BusConnections buses;
+    std::unique_ptr<LogSink> logSink = makeSystemLogSink();
+    const Logger log(*logSink, identifier, "platform");
+    if (!buses.session().isConnected()) {
+        log.error("No session bus: Lumeno runs, but a second launch cannot find it and the tray cannot show it.");
+    }
+
+    auto instance = std::make_unique<SingleInstance>(buses.session(), identifier);
+    switch (instance->claim()) {
+    case SingleInstance::Claim::alreadyRunning:
+        if (const auto failure =
+                RunningInstance(buses.session(), identifier).activate(RunningInstance::platformDataFromEnvironment())) {
+            log.error("Lumeno already runs but could not be brought forward: " + *failure);
+            printError("Lumeno already runs but could not be brought forward: " + *failure);
+            return exitFailure;
+        }
+        return 0;
+    case SingleInstance::Claim::unavailable:
+        if (buses.session().isConnected()) {
+            log.error("Cannot register " + identifier + " on the session bus; a second launch will not find this one.");
+        }
+        instance.reset();
+        break;
+    case SingleInstance::Claim::primary:
+        break;
+    }
+
+    if (!buses.system().isConnected()) {
+        log.error("No system bus: Lumeno runs, but cannot follow sleep and wake or ask logind for backlights.");
+    }
+
+    LinuxPlatform linuxPlatform(buses, std::move(logSink), std::move(instance));
+    heldSignals.release();
+    Platform platform = linuxPlatform.platform();
+    return lumeno::runLumeno(platform);
+}
+
+} // namespace
+
+extern "C" int lumeno_desktop_main(int argc, char** argv)
+{
+    return runDesktop(argc, argv);
+}
