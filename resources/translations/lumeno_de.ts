@@ -165,7 +165,7 @@
     </message>
     <message>
         <source>Turn on Lumeno in System Settings.</source>
-        <translation>Unter Wayland kann Lumeno die Helligkeitstasten noch nicht selbst übernehmen. Belegen Sie sie in den Tastenkürzel-Einstellungen Ihrer Arbeitsumgebung mit „lumeno step up“ und „lumeno step down“.</translation>
+        <translation>Bestätigen Sie Lumenos Helligkeitskürzel, wenn Ihre Arbeitsumgebung danach fragt, oder belegen Sie die Helligkeitstasten in den Tastenkürzel-Einstellungen Ihrer Arbeitsumgebung mit „lumeno step up“ und „lumeno step down“.</translation>
     </message>
     <message>
         <source>Checking connected displays…</source>
@@ -258,6 +258,42 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Click “Open Keyboard Settings” and approve Lumeno’s brightness shortcuts in the dialog that your desktop shows.</source>
+        <translation>Klicken Sie auf „Tastatureinstellungen öffnen“ und bestätigen Sie Lumenos Helligkeitskürzel in dem Dialog, den Ihre Arbeitsumgebung zeigt.</translation>
+    </message>
+    <message>
+        <source>Approve Lumeno’s brightness shortcuts in the dialog that your desktop shows.</source>
+        <translation>Bestätigen Sie Lumenos Helligkeitskürzel in dem Dialog, den Ihre Arbeitsumgebung zeigt.</translation>
+    </message>
+    <message>
+        <source>You declined Lumeno’s brightness shortcuts. To use the brightness keys with Lumeno, click “Open Keyboard Settings” and approve them.</source>
+        <translation>Sie haben Lumenos Helligkeitskürzel abgelehnt. Um die Helligkeitstasten mit Lumeno zu nutzen, klicken Sie auf „Tastatureinstellungen öffnen“ und bestätigen Sie sie.</translation>
+    </message>
+    <message>
+        <source>The desktop portal could not bind Lumeno’s brightness shortcuts. Click “Open Keyboard Settings” to try again, or bind the brightness keys to “lumeno step up” and “lumeno step down” in your desktop’s keyboard settings.</source>
+        <translation>Das Desktop-Portal konnte Lumenos Helligkeitskürzel nicht zuweisen. Klicken Sie auf „Tastatureinstellungen öffnen“, um es erneut zu versuchen, oder belegen Sie die Helligkeitstasten in den Tastatureinstellungen Ihrer Arbeitsumgebung mit „lumeno step up“ und „lumeno step down“.</translation>
+    </message>
+    <message>
+        <source>Your desktop approved Lumeno’s brightness shortcuts but kept the brightness keys for itself. Follow Keyboard Help below.</source>
+        <translation>Ihre Arbeitsumgebung hat Lumenos Helligkeitskürzel bestätigt, die Helligkeitstasten aber für sich behalten. Folgen Sie der „Hilfe zur Tastatur“ unten.</translation>
+    </message>
+    <message>
+        <source>Your desktop offers no global shortcuts to programs. Bind the brightness keys to “lumeno step up” and “lumeno step down” in its keyboard settings, for example in sway: bindsym XF86MonBrightnessUp exec lumeno step up</source>
+        <translation>Ihre Arbeitsumgebung bietet Programmen keine globalen Tastenkürzel an. Belegen Sie die Helligkeitstasten in ihren Tastatureinstellungen mit „lumeno step up“ und „lumeno step down“, zum Beispiel in sway: bindsym XF86MonBrightnessUp exec lumeno step up</translation>
+    </message>
+    <message>
+        <source>If your desktop keeps its own binding of the brightness keys, remove it in its keyboard shortcut settings, then click “Open Keyboard Settings” and approve Lumeno’s brightness shortcuts.</source>
+        <translation>Falls Ihre Arbeitsumgebung die Helligkeitstasten selbst belegt, entfernen Sie diese Belegung in ihren Tastenkürzel-Einstellungen. Klicken Sie dann auf „Tastatureinstellungen öffnen“ und bestätigen Sie Lumenos Helligkeitskürzel.</translation>
+    </message>
+    <message>
+        <source>Increase the brightness of every display</source>
+        <translation>Die Helligkeit aller Bildschirme erhöhen</translation>
+    </message>
+    <message>
+        <source>Decrease the brightness of every display</source>
+        <translation>Die Helligkeit aller Bildschirme verringern</translation>
     </message>
 </context>
 </TS>

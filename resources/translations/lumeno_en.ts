@@ -168,7 +168,7 @@
     </message>
     <message>
         <source>Turn on Lumeno in System Settings.</source>
-        <translation>On Wayland, Lumeno can’t take the brightness keys itself yet. Bind them to “lumeno step up” and “lumeno step down” in your desktop’s keyboard shortcut settings.</translation>
+        <translation>Approve Lumeno’s brightness shortcuts when your desktop asks, or bind the brightness keys to “lumeno step up” and “lumeno step down” in your desktop’s keyboard shortcut settings.</translation>
     </message>
     <message>
         <source>Checking connected displays…</source>
@@ -286,6 +286,52 @@
         <source>Quit and reopen Lumeno. If needed, follow Permission Help below.</source>
         <comment>X-Cinnamon</comment>
         <translation>Cinnamon is using the brightness keys. In a terminal, run “gsettings set org.cinnamon.desktop.keybindings.media-keys screen-brightness-up '[]'”, then the same for screen-brightness-down, and click Check Again.</translation>
+    </message>
+    <message>
+        <source>Click “Open Keyboard Settings” and approve Lumeno’s brightness shortcuts in the dialog that your desktop shows.</source>
+        <translation>Click “Open Keyboard Settings” and approve Lumeno’s brightness shortcuts in the dialog that your desktop shows.</translation>
+    </message>
+    <message>
+        <source>Approve Lumeno’s brightness shortcuts in the dialog that your desktop shows.</source>
+        <translation>Approve Lumeno’s brightness shortcuts in the dialog that your desktop shows.</translation>
+    </message>
+    <message>
+        <source>You declined Lumeno’s brightness shortcuts. To use the brightness keys with Lumeno, click “Open Keyboard Settings” and approve them.</source>
+        <translation>You declined Lumeno’s brightness shortcuts. To use the brightness keys with Lumeno, click “Open Keyboard Settings” and approve them.</translation>
+    </message>
+    <message>
+        <source>The desktop portal could not bind Lumeno’s brightness shortcuts. Click “Open Keyboard Settings” to try again, or bind the brightness keys to “lumeno step up” and “lumeno step down” in your desktop’s keyboard settings.</source>
+        <translation>The desktop portal could not bind Lumeno’s brightness shortcuts. Click “Open Keyboard Settings” to try again, or bind the brightness keys to “lumeno step up” and “lumeno step down” in your desktop’s keyboard settings.</translation>
+    </message>
+    <message>
+        <source>Your desktop approved Lumeno’s brightness shortcuts but kept the brightness keys for itself. Follow Keyboard Help below.</source>
+        <translation>Your desktop approved Lumeno’s brightness shortcuts but kept the brightness keys for itself. Follow Keyboard Help below.</translation>
+    </message>
+    <message>
+        <source>Your desktop offers no global shortcuts to programs. Bind the brightness keys to “lumeno step up” and “lumeno step down” in its keyboard settings, for example in sway: bindsym XF86MonBrightnessUp exec lumeno step up</source>
+        <translation>Your desktop offers no global shortcuts to programs. Bind the brightness keys to “lumeno step up” and “lumeno step down” in its keyboard settings, for example in sway: bindsym XF86MonBrightnessUp exec lumeno step up</translation>
+    </message>
+    <message>
+        <source>If your desktop keeps its own binding of the brightness keys, remove it in its keyboard shortcut settings, then click “Open Keyboard Settings” and approve Lumeno’s brightness shortcuts.</source>
+        <translation>If your desktop keeps its own binding of the brightness keys, remove it in its keyboard shortcut settings, then click “Open Keyboard Settings” and approve Lumeno’s brightness shortcuts.</translation>
+    </message>
+    <message>
+        <source>Increase the brightness of every display</source>
+        <translation>Increase the brightness of every display</translation>
+    </message>
+    <message>
+        <source>Decrease the brightness of every display</source>
+        <translation>Decrease the brightness of every display</translation>
+    </message>
+    <message>
+        <source>If your desktop keeps its own binding of the brightness keys, remove it in its keyboard shortcut settings, then click “Open Keyboard Settings” and approve Lumeno’s brightness shortcuts.</source>
+        <comment>GNOME</comment>
+        <translation>GNOME keeps its own binding of the brightness keys. In a terminal, run “gsettings set org.gnome.settings-daemon.plugins.media-keys screen-brightness-up-static '[]'”, then the same for screen-brightness-down-static. Then click “Open Keyboard Settings” and approve Lumeno’s brightness shortcuts.</translation>
+    </message>
+    <message>
+        <source>If your desktop keeps its own binding of the brightness keys, remove it in its keyboard shortcut settings, then click “Open Keyboard Settings” and approve Lumeno’s brightness shortcuts.</source>
+        <comment>KDE</comment>
+        <translation>KDE’s power management keeps its own binding of the brightness keys. In System Settings, open Shortcuts, choose Power Management and remove the shortcuts of “Increase Screen Brightness” and “Decrease Screen Brightness”. Then click “Open Keyboard Settings” and approve Lumeno’s brightness shortcuts.</translation>
     </message>
 </context>
 </TS>

@@ -4,16 +4,56 @@
 #include "platform/linux/app/BrightnessStepAction.h"
 #include "platform/linux/desktop/DesktopFacilities.h"
 #include "platform/linux/desktop/SingleInstance.h"
+#include "platform/linux/portal/PortalAccessibility.h"
+#include "platform/linux/portal/ShortcutsLocalization.h"
+#include "platform/linux/x11/X11Accessibility.h"
+#include "platform/linux/x11/X11EventTaps.h"
 
 namespace lumeno::platform {
 
-KeysFacilities::KeysFacilities(const FacilityContext& context)
-    : session(SessionEnvironment::fromProcess()), accessibility(session),
-      eventTaps(session.display, Logger(*context.desktop.logSink, build::bundleIdentifier, "x11")),
-      instance(context.instance)
+namespace {
+
+// Whether the person approved the portal's shortcuts in an earlier run: a
+// new session then binds them again at launch without asking first.
+constexpr const char* approvedKey = "portalShortcutsApproved";
+
+Logger categoryLog(const FacilityContext& context, std::string category)
+{
+    return Logger(*context.desktop.logSink, build::bundleIdentifier, std::move(category));
+}
+
+} // namespace
+
+KeysFacilities::KeysFacilities(const FacilityContext& context, Localization& texts, UserDefaults& defaults)
+    : session(SessionEnvironment::fromProcess()), texts(texts), instance(context.instance)
 {
     if (instance) {
         BrightnessStepAction::install(instance->actions(), context.desktop.application);
+    }
+    if (!session.isWayland()) {
+        x11Taps = std::make_unique<X11EventTaps>(session.display, categoryLog(context, "x11"));
+        trust = std::make_unique<X11Accessibility>(session);
+    } else {
+        shortcuts = std::make_unique<portal::GlobalShortcutsClient>(
+            context.sessionBus,
+            portal::GlobalShortcutsClient::Settings{
+                .applicationId = QString::fromLatin1(build::bundleIdentifier),
+                .upDescription = QString::fromStdString(texts.localized("Increase the brightness of every display")),
+                .downDescription = QString::fromStdString(texts.localized("Decrease the brightness of every display")),
+                .approvedBefore = defaults.boolForKey(approvedKey),
+            },
+            categoryLog(context, "portal"));
+        portalTaps = std::make_unique<portal::PortalEventTaps>(*shortcuts, context.desktop.timers,
+                                                               portal::fallbackKeyRepeat, categoryLog(context, "portal"));
+        shortcuts->onActivated = [this](BrightnessDirection direction) { portalTaps->press(direction); };
+        shortcuts->onDeactivated = [this](BrightnessDirection direction) { portalTaps->release(direction); };
+        shortcuts->onStateChanged = [this](portal::ShortcutsState state) { portalTaps->shortcutsStateChanged(state); };
+        shortcuts->onApprovalChanged = [&defaults](bool approved) { defaults.setBool(approvedKey, approved); };
+        trust = std::make_unique<portal::PortalAccessibility>(*shortcuts);
+        waylandTexts = std::make_unique<portal::ShortcutsLocalization>(texts, *shortcuts);
+        repeatSettings = std::make_unique<portal::KeyRepeatSettings>(context.sessionBus);
+        repeatSettings->read([this](portal::KeyRepeatRate rate) { portalTaps->setRepeatRate(rate); });
+        shortcuts->start();
     }
 }
 

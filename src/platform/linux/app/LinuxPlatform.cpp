@@ -9,7 +9,7 @@ LinuxPlatform::LinuxPlatform(const BusConnections& buses, std::unique_ptr<LogSin
                              std::unique_ptr<SingleInstance> claimed)
     : instance(std::move(claimed)), desktop(std::move(logSink), build::bundleIdentifier, instance.get()),
       context{buses.session(), buses.system(), desktop, instance.get()}, session(context), texts(context, session.workspace),
-      tray(context), widgets(context, session.workspace, texts.fonts), keys(context),
+      tray(context), widgets(context, session.workspace, texts.fonts), keys(context, texts.localization, texts.userDefaults),
       updates(context, texts.localization, session.workspace)
 {
 }
@@ -31,15 +31,15 @@ Platform LinuxPlatform::platform()
         .dynamicLibraries = desktop.dynamicLibraries,
         .displays = session.displays,
         .logSink = *desktop.logSink,
-        .localization = texts.localization,
+        .localization = keys.localization(),
         .bundle = desktop.bundle,
         .application = desktop.application,
         .processes = desktop.processes,
         .workspace = session.workspace,
         .userDefaults = texts.userDefaults,
         .fonts = texts.fonts,
-        .eventTaps = keys.eventTaps,
-        .accessibility = keys.accessibility,
+        .eventTaps = keys.eventTaps(),
+        .accessibility = keys.accessibility(),
         .statusBar = tray.statusBar,
         .menus = tray.menus,
         .images = tray.images,

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "common/BrightnessDirection.h"
+#include "platform/Logging.h"
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QDBusServiceWatcher;
+class QDBusMessage;
+
+namespace lumeno::platform::portal {
+
+class PortalRequest;
+
+// Where Lumeno stands with the desktop portal's global shortcuts.
+enum class ShortcutsState {
+    searching,   // asking the bus for the portal
+    noPortal,    // no portal, or one without global shortcuts
+    notApproved, // a session is open; the person has not bound the keys yet
+    asking,      // the portal's binding dialog is open
+    declined,    // the person cancelled the dialog
+    failed,      // the portal refused or ended a call with an error
+    unbound,     // the portal answered success but did not bind both keys
+    bound,       // both brightness shortcuts are bound to our session
+    closed,      // the portal closed our session
+};
+
+const char* describe(ShortcutsState state);
+
+// Lumeno's session with org.freedesktop.portal.GlobalShortcuts: it finds the
+// portal, opens a session, binds the two brightness shortcuts when the person
+// asks for it, and checks with ListShortcuts what the desktop really bound;
+// a backend may answer success and bind nothing. Activations of our bound
+// shortcuts come out as presses and releases of a direction.
+//
+// Only the portal's current owner is heard: every subscription names its
+// unique name, and signals for another session or an unknown shortcut are
+// dropped. A restarted portal (a new owner) gets a new session, and the keys
+// are bound again without the person's help where they approved before and
+// the desktop remembers. Every call is asynchronous; a portal that never
+// answers leaves the state where it is, and nothing is retried in a loop.
+class GlobalShortcutsClient final : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr const char* upShortcutId = "brightness-up";
+    static constexpr const char* downShortcutId = "brightness-down";
+
+    struct Settings {
+        QString applicationId;      // the id of the .desktop file we install
+        QString upDescription;      // shown by the desktop's binding dialog
+        QString downDescription;
+        bool approvedBefore = false; // the person bound the keys in an earlier run
+    };
+
+    GlobalShortcutsClient(QDBusConnection connection, Settings settings, Logger logger);
+    ~GlobalShortcutsClient() override;
+    GlobalShortcutsClient(const GlobalShortcutsClient&) = delete;
+    GlobalShortcutsClient& operator=(const GlobalShortcutsClient&) = delete;
+
+    // Looks for the portal and opens a session; the state follows as the
+    // portal answers.
+    void start();
+
+    ShortcutsState state() const { return currentState; }
+    bool isBound() const { return currentState == ShortcutsState::bound; }
+    // GlobalShortcuts' version; absent until the portal said.
+    std::optional<std::uint32_t> portalVersion() const { return version; }
+
+    // The person wants the keys: opens the portal's binding dialog (a fresh
+    // bind, or ConfigureShortcuts where the portal has it and the session has
+    // bound once). Does nothing without a portal, while the dialog is open,
+    // or when the keys are bound.
+    void requestBinding();
+
+    // Called on the main thread as things happen.
+    std::function<void(BrightnessDirection)> onActivated = [](BrightnessDirection) {};
+    std::function<void(BrightnessDirection)> onDeactivated = [](BrightnessDirection) {};
+    std::function<void(ShortcutsState)> onStateChanged = [](ShortcutsState) {};
+    // The person's approval as it should be remembered for the next run.
+    std::function<void(bool)> onApprovalChanged = [](bool) {};
+
+private slots:
+    void ownerChanged(const QString& name, const QString& oldOwner, const QString& newOwner);
+    void activated(const QDBusMessage& message);
+    void deactivated(const QDBusMessage& message);
+    void shortcutsChanged(const QDBusMessage& message);
+    void sessionClosed(const QDBusMessage& message);
+
+private:
+    struct DeleteLater {
+        void operator()(QObject* object) const;
+    };
+
+    void adoptOwner(const QString& owner);
+    void dropSession();
+    void forgetOwner();
+    void queryVersion();
+    void registerApplication();
+    void createSession();
+    void sessionCreated(const QVariantMap& results, const QString& expectedPath);
+    void bind();
+    void configure();
+    void list();
+    void applyShortcuts(const QVariant& shortcuts);
+    void setState(ShortcutsState state);
+    void fail(const QString& what, const QString& error);
+    void rememberApproval(bool approved);
+    void continueWithBinding();
+    std::optional<BrightnessDirection> shortcutDirection(const QDBusMessage& message) const;
+    bool subscribeToSession();
+    void unsubscribeFromSession();
+    QDBusMessage portalCall(const QString& interface, const QString& method) const;
+    // Runs `handle` with the reply unless the portal changed hands meanwhile.
+    void callAsync(const QDBusMessage& call, std::function<void(const QDBusMessage&)> handle);
+    void startRequest(const QString& method, QList<QVariant> arguments, QVariantMap options,
+                      std::function<void(const struct RequestOutcome&)> answer);
+
+    QDBusConnection connection;
+    Settings settings;
+    Logger logger;
+    std::unique_ptr<QDBusServiceWatcher, DeleteLater> ownerWatch;
+    QString owner;
+    // Raised whenever the portal changes hands: late replies of the old one
+    // are dropped.
+    std::uint64_t ownerGeneration = 0;
+    std::optional<std::uint32_t> version;
+    std::unique_ptr<PortalRequest, DeleteLater> pending;
+    QString sessionHandle;
+    bool sessionSubscribed = false;
+    bool boundInSession = false; // BindShortcuts may be made once per session
+    bool wantsBinding = false;   // bind as soon as a session is there
+    ShortcutsState currentState = ShortcutsState::searching;
+};
+
+} // namespace lumeno::platform::portal

@@ -1,0 +1,66 @@
+#include "platform/linux/portal/HeldKeyRepeat.h"
+
+#include <utility>
+
+namespace lumeno::platform::portal {
+
+HeldKeyRepeat::HeldKeyRepeat(Timers& timers, KeyRepeatRate rate) : timers(timers), rate(rate) {}
+
+void HeldKeyRepeat::press(BrightnessDirection direction)
+{
+    if (held == direction) {
+        return;
+    }
+    releaseAll();
+    held = direction;
+    repeating = false;
+    if (rate.repeats) {
+        startTimer(rate.delay);
+    }
+    onKey(direction, true);
+}
+
+void HeldKeyRepeat::release(BrightnessDirection direction)
+{
+    if (held == direction) {
+        releaseAll();
+    }
+}
+
+void HeldKeyRepeat::releaseAll()
+{
+    if (timer) {
+        timer->invalidate();
+        timer.reset();
+    }
+    if (const std::optional<BrightnessDirection> released = std::exchange(held, std::nullopt)) {
+        onKey(*released, false);
+    }
+}
+
+void HeldKeyRepeat::startTimer(Duration interval)
+{
+    if (timer) {
+        timer->invalidate();
+    }
+    // No tolerance: a repeat that drifts feels like a sticky key.
+    timer = timers.makeRepeatingTimer(interval, Duration::zero(), [this] { tick(); });
+    timer->addToMainRunLoop();
+}
+
+void HeldKeyRepeat::tick()
+{
+    if (!held) {
+        return;
+    }
+    const BrightnessDirection direction = *held;
+    if (!repeating) {
+        repeating = true;
+        if (rate.interval != rate.delay) {
+            startTimer(rate.interval);
+        }
+    }
+    onKey(direction, true);
+}
+
+} // namespace lumeno::platform::portal

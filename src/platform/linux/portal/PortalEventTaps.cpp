@@ -1,0 +1,113 @@
+#include "platform/linux/portal/PortalEventTaps.h"
+
+#include "platform/linux/portal/ShortcutKeyChannel.h"
+
+#include <string>
+#include <utility>
+
+namespace lumeno::platform::portal {
+
+namespace {
+
+class ShortcutRunLoopSource final : public RunLoopSource {
+public:
+    explicit ShortcutRunLoopSource(std::shared_ptr<ShortcutKeyChannel> channel) : channel(std::move(channel)) {}
+
+    void addToMainRunLoop() override
+    {
+        if (!onLoop) {
+            onLoop = true;
+            channel->addSource();
+        }
+    }
+
+    void removeFromMainRunLoop() override
+    {
+        if (onLoop) {
+            onLoop = false;
+            channel->removeSource();
+        }
+    }
+
+private:
+    std::shared_ptr<ShortcutKeyChannel> channel;
+    bool onLoop = false;
+};
+
+class ShortcutEventTap final : public EventTap {
+public:
+    explicit ShortcutEventTap(std::shared_ptr<ShortcutKeyChannel> channel) : channel(std::move(channel)) {}
+
+    bool isValid() const override { return channel->isValid(); }
+    void enable(bool enabled) override { channel->enable(enabled); }
+    bool isEnabled() const override { return channel->isEnabled(); }
+    void invalidate() override { channel->invalidate(); }
+
+    std::unique_ptr<RunLoopSource> makeRunLoopSource(int) override
+    {
+        if (!channel->isValid()) {
+            return nullptr;
+        }
+        return std::make_unique<ShortcutRunLoopSource>(channel);
+    }
+
+private:
+    std::shared_ptr<ShortcutKeyChannel> channel;
+};
+
+} // namespace
+
+PortalEventTaps::PortalEventTaps(GlobalShortcutsClient& client, Timers& timers, KeyRepeatRate rate, Logger logger)
+    : client(client), logger(std::move(logger)), repeat(timers, rate)
+{
+    repeat.onKey = [this](BrightnessDirection direction, bool isKeyDown) {
+        if (const std::shared_ptr<ShortcutKeyChannel> current = channel.lock()) {
+            current->deliver(direction, isKeyDown);
+        }
+    };
+}
+
+PortalEventTaps::~PortalEventTaps()
+{
+    // No key-up goes out from here: the program is going too.
+    repeat.onKey = [](BrightnessDirection, bool) {};
+}
+
+std::unique_ptr<EventTap> PortalEventTaps::createTap(EventTapLocation, EventTapPlacement, EventTapOptions,
+                                                     EventMask mask, EventTapCallback callback, void* userInfo)
+{
+    if (!callback) {
+        return nullptr;
+    }
+    const ShortcutsState state = client.state();
+    if (state != ShortcutsState::bound) {
+        // One line per reason, not one per retry of the permission timer.
+        if (lastRefusal != state) {
+            logger.notice(std::string("No brightness key tap: the portal's shortcuts are ") + describe(state) + ".");
+        }
+        lastRefusal = state;
+        return nullptr;
+    }
+    lastRefusal.reset();
+    auto made = std::make_shared<ShortcutKeyChannel>(callback, userInfo, mask);
+    // A newer tap replaces an older one: keys go to one place only.
+    if (const std::shared_ptr<ShortcutKeyChannel> previous = channel.lock()) {
+        previous->invalidate();
+    }
+    channel = made;
+    return std::make_unique<ShortcutEventTap>(std::move(made));
+}
+
+void PortalEventTaps::shortcutsStateChanged(ShortcutsState state)
+{
+    if (state == ShortcutsState::bound) {
+        return;
+    }
+    // A key held while the shortcuts went away ends here, with its key-up.
+    repeat.releaseAll();
+    if (const std::shared_ptr<ShortcutKeyChannel> current = channel.lock()) {
+        current->loseShortcuts();
+    }
+}
+
+} // namespace lumeno::platform::portal

@@ -1,0 +1,43 @@
+#include "platform/linux/portal/ShortcutKeyChannel.h"
+
+#include "platform/linux/x11/X11KeyEvent.h"
+
+namespace lumeno::platform::portal {
+
+namespace {
+
+class TapNotice final : public Event {
+public:
+    explicit TapNotice(EventType type) : noticeType(type) {}
+    EventType type() const override { return noticeType; }
+    std::int64_t integerValueField(EventField) const override { return 0; }
+    std::optional<SystemDefinedEvent> systemDefined() const override { return std::nullopt; }
+
+private:
+    EventType noticeType;
+};
+
+} // namespace
+
+void ShortcutKeyChannel::deliver(BrightnessDirection direction, bool isKeyDown)
+{
+    const EventType type = isKeyDown ? EventType::keyDown : EventType::keyUp;
+    if (!listening() || (mask & eventMaskBit(type)) == 0) {
+        return;
+    }
+    // The same shape as a grabbed X key: a brightness key code, no repeat flag.
+    X11KeyEvent event(direction, isKeyDown);
+    callback(nullptr, type, &event, userInfo);
+}
+
+void ShortcutKeyChannel::loseShortcuts()
+{
+    const bool wasListening = listening();
+    valid = false;
+    if (wasListening) {
+        TapNotice notice(EventType::tapDisabledByUserInput);
+        callback(nullptr, notice.type(), &notice, userInfo);
+    }
+}
+
+} // namespace lumeno::platform::portal

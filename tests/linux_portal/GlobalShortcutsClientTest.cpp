@@ -1,0 +1,249 @@
+// Lumeno's session with the desktop portal's global shortcuts, against a
+// stand-in portal on a private session bus.
+#include "PrivateBus.h"
+#include "RecordingLog.h"
+#include "StandInPortal.h"
+#include "WaitUntil.h"
+
+#include "platform/linux/portal/GlobalShortcutsClient.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace lumeno::testing {
+namespace {
+
+using platform::portal::GlobalShortcutsClient;
+using platform::portal::ShortcutsState;
+using Dialog = StandInPortal::Dialog;
+
+const QString up = QStringLiteral("brightness-up");
+const QString down = QStringLiteral("brightness-down");
+
+class GlobalShortcutsClientTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(bus.running()); }
+
+    StandInPortal& startPortal(StandInPortal::Behaviour behaviour)
+    {
+        portals.push_back(std::make_unique<StandInPortal>(bus, QStringLiteral("portal%1").arg(portals.size()), behaviour));
+        return *portals.back();
+    }
+
+    GlobalShortcutsClient& startClient(bool approvedBefore = false)
+    {
+        client = std::make_unique<GlobalShortcutsClient>(
+            bus.connect(QStringLiteral("lumeno")),
+            GlobalShortcutsClient::Settings{.applicationId = QStringLiteral("org.lumeno.Lumeno"),
+                                            .upDescription = QStringLiteral("Brighter"),
+                                            .downDescription = QStringLiteral("Darker"),
+                                            .approvedBefore = approvedBefore},
+            log.logger());
+        client->onActivated = [this](BrightnessDirection direction) { keys.push_back({direction, true}); };
+        client->onDeactivated = [this](BrightnessDirection direction) { keys.push_back({direction, false}); };
+        client->onApprovalChanged = [this](bool approved) { approval = approved; };
+        client->start();
+        return *client;
+    }
+
+    bool settlesIn(ShortcutsState state)
+    {
+        return waitUntil([&] { return client->state() == state; });
+    }
+
+    // A release of the up key as the last thing the portal sends: once the
+    // client has heard it, it has heard everything sent before.
+    void hearAll(StandInPortal& portal)
+    {
+        portal.deactivate(up);
+        ASSERT_TRUE(waitUntil([&] { return !keys.empty() && keys.back() == Key{BrightnessDirection::up, false}; }));
+    }
+
+    struct Key {
+        BrightnessDirection direction;
+        bool down;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+
+    PrivateBus bus;
+    RecordingLog log;
+    std::vector<std::unique_ptr<StandInPortal>> portals;
+    std::unique_ptr<GlobalShortcutsClient> client;
+    std::vector<Key> keys;
+    std::optional<bool> approval;
+};
+
+TEST_F(GlobalShortcutsClientTest, TheDialogsOutcomeIsWhatListShortcutsConfirms)
+{
+    const struct {
+        const char* name;
+        Dialog dialog;
+        bool respondsBeforeReplying;
+        ShortcutsState state;
+        std::optional<bool> approval;
+        const char* logSays;
+    } cases[] = {
+        {"approved", Dialog::approve, false, ShortcutsState::bound, true, "bound through the desktop portal"},
+        {"approved, quick portal", Dialog::approve, true, ShortcutsState::bound, true, "bound through"},
+        {"declined", Dialog::decline, false, ShortcutsState::declined, std::nullopt, "declined"},
+        {"failed", Dialog::fail, false, ShortcutsState::failed, std::nullopt, "BindShortcuts failed: response 2"},
+        {"success that binds nothing", Dialog::bindNothing, false, ShortcutsState::unbound, std::nullopt,
+         "did not bind both"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        portals.clear();
+        client.reset();
+        approval.reset();
+        log.messages.clear();
+        StandInPortal& portal = startPortal({.dialog = c.dialog, .respondsBeforeReplying = c.respondsBeforeReplying});
+        startClient();
+        ASSERT_TRUE(settlesIn(ShortcutsState::notApproved)) << describe(client->state());
+        EXPECT_EQ(portal.count(QStringLiteral("BindShortcuts")), 0) << "asked before the person wanted it";
+
+        client->requestBinding();
+        ASSERT_TRUE(settlesIn(c.state)) << describe(client->state());
+        EXPECT_EQ(approval, c.approval);
+        EXPECT_EQ(log.countContaining(c.logSays), 1);
+        const std::map<QString, QString> expected{{up, QStringLiteral("XF86MonBrightnessUp")},
+                                                  {down, QStringLiteral("XF86MonBrightnessDown")}};
+        EXPECT_EQ(portal.requestedTriggers(), expected);
+    }
+}
+
+TEST_F(GlobalShortcutsClientTest, WithoutAPortalOrItsShortcutsNothingIsAskedOrRetried)
+{
+    const struct {
+        const char* name;
+        bool portalRuns;
+    } cases[] = {{"no portal", false}, {"a portal without global shortcuts", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        portals.clear();
+        client.reset();
+        if (c.portalRuns) {
+            startPortal({.offersGlobalShortcuts = false});
+        }
+        startClient();
+        ASSERT_TRUE(settlesIn(ShortcutsState::noPortal));
+        client->requestBinding();
+        EXPECT_FALSE(waitUntil([&] { return client->state() != ShortcutsState::noPortal; },
+                               std::chrono::milliseconds(200)));
+        if (c.portalRuns) {
+            EXPECT_EQ(portals.back()->calls(), QStringList{QStringLiteral("Get")});
+        }
+    }
+}
+
+TEST_F(GlobalShortcutsClientTest, OnlyOurSessionsShortcutsFromThePortalsOwnerArePressed)
+{
+    StandInPortal& portal = startPortal({});
+    startClient(true);
+    ASSERT_TRUE(settlesIn(ShortcutsState::bound)) << "an earlier approval binds at launch";
+    // Someone else on the bus, speaking the portal's signals for our session.
+    StandInPortal impostor(bus, QStringLiteral("impostor"), {});
+    ASSERT_FALSE(impostor.owned());
+
+    impostor.activate(up, portal.lastSession());
+    impostor.sync();
+    portal.activate(QStringLiteral("brightness-sideways"));
+    portal.activate(up, QStringLiteral("/org/freedesktop/portal/desktop/session/1_99/other"));
+    portal.activate(down);
+    portal.deactivate(down);
+    hearAll(portal);
+    EXPECT_EQ(keys, (std::vector<Key>{{BrightnessDirection::down, true},
+                                      {BrightnessDirection::down, false},
+                                      {BrightnessDirection::up, false}}));
+}
+
+TEST_F(GlobalShortcutsClientTest, ARestartedPortalGetsANewSessionAndTheKeysBoundAgain)
+{
+    StandInPortal& first = startPortal({.offersRegistry = true});
+    startClient();
+    ASSERT_TRUE(settlesIn(ShortcutsState::notApproved));
+    client->requestBinding();
+    ASSERT_TRUE(settlesIn(ShortcutsState::bound));
+    EXPECT_EQ(first.registeredApplicationId(), QStringLiteral("org.lumeno.Lumeno"));
+    EXPECT_LT(first.calls().indexOf(QStringLiteral("Register")), first.calls().indexOf(QStringLiteral("CreateSession")));
+
+    first.releaseName();
+    ASSERT_TRUE(settlesIn(ShortcutsState::noPortal));
+    StandInPortal& second = startPortal({.offersRegistry = true});
+    ASSERT_TRUE(settlesIn(ShortcutsState::bound)) << describe(client->state());
+    EXPECT_EQ(second.count(QStringLiteral("CreateSession")), 1);
+    EXPECT_EQ(second.count(QStringLiteral("BindShortcuts")), 1);
+
+    // The old portal process, still on the bus, is nobody now.
+    first.activate(up, second.lastSession());
+    first.sync();
+    second.activate(down);
+    hearAll(second);
+    EXPECT_EQ(keys, (std::vector<Key>{{BrightnessDirection::down, true}, {BrightnessDirection::up, false}}));
+}
+
+TEST_F(GlobalShortcutsClientTest, ASessionClosedByThePortalUnbindsUntilThePersonAsksAgain)
+{
+    StandInPortal& portal = startPortal({});
+    startClient(true);
+    ASSERT_TRUE(settlesIn(ShortcutsState::bound));
+    portal.closeSession();
+    ASSERT_TRUE(settlesIn(ShortcutsState::closed));
+    EXPECT_EQ(log.countContaining("closed Lumeno's shortcuts session"), 1);
+    const QString closed = portal.lastSession();
+    EXPECT_EQ(portal.count(QStringLiteral("CreateSession")), 1) << "a closed session is not reopened by itself";
+
+    client->requestBinding();
+    ASSERT_TRUE(settlesIn(ShortcutsState::bound));
+    EXPECT_EQ(portal.count(QStringLiteral("CreateSession")), 2);
+    portal.activate(up, closed);
+    hearAll(portal);
+    EXPECT_EQ(keys, (std::vector<Key>{{BrightnessDirection::up, false}})) << "the closed session still counts";
+}
+
+TEST_F(GlobalShortcutsClientTest, AskingAgainOpensTheDesktopsDialogAsTheVersionAllows)
+{
+    const struct {
+        std::uint32_t version;
+        int sessions;
+        int binds;
+        int configures;
+    } cases[] = {{1, 2, 2, 0}, {2, 1, 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        portals.clear();
+        client.reset();
+        StandInPortal& portal = startPortal({.dialog = Dialog::bindNothing, .version = c.version});
+        startClient();
+        ASSERT_TRUE(settlesIn(ShortcutsState::notApproved));
+        client->requestBinding();
+        ASSERT_TRUE(settlesIn(ShortcutsState::unbound));
+
+        // The person cleared the desktop's own binding and tries again.
+        portal.behaviour.dialog = Dialog::approve;
+        client->requestBinding();
+        ASSERT_TRUE(settlesIn(ShortcutsState::bound));
+        EXPECT_EQ(portal.count(QStringLiteral("CreateSession")), c.sessions);
+        EXPECT_EQ(portal.count(QStringLiteral("BindShortcuts")), c.binds);
+        EXPECT_EQ(portal.count(QStringLiteral("ConfigureShortcuts")), c.configures);
+    }
+}
+
+TEST_F(GlobalShortcutsClientTest, ShortcutsRemovedOnTheDesktopAreFollowed)
+{
+    StandInPortal& portal = startPortal({});
+    startClient(true);
+    ASSERT_TRUE(settlesIn(ShortcutsState::bound));
+    portal.changeShortcuts({up});
+    ASSERT_TRUE(settlesIn(ShortcutsState::unbound));
+    EXPECT_EQ(approval, false) << "a removal by the person is not undone at the next launch";
+    portal.activate(up);
+    hearAll(portal);
+    EXPECT_EQ(keys, (std::vector<Key>{{BrightnessDirection::up, false}})) << "a half-bound session's key counted";
+    portal.changeShortcuts({up, down});
+    ASSERT_TRUE(settlesIn(ShortcutsState::bound));
+}
+
+} // namespace
+} // namespace lumeno::testing
