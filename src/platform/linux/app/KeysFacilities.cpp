@@ -50,7 +50,8 @@ KeysFacilities::KeysFacilities(const FacilityContext& context, Localization& tex
         shortcuts->onStateChanged = [this](portal::ShortcutsState state) { portalTaps->shortcutsStateChanged(state); };
         shortcuts->onApprovalChanged = [&defaults](bool approved) { defaults.setBool(approvedKey, approved); };
         trust = std::make_unique<portal::PortalAccessibility>(*shortcuts);
-        waylandTexts = std::make_unique<portal::ShortcutsLocalization>(texts, *shortcuts);
+        waylandTexts = std::make_unique<portal::ShortcutsLocalization>(
+            texts, [client = shortcuts.get()] { return client->state(); });
         repeatSettings = std::make_unique<portal::KeyRepeatSettings>(context.sessionBus);
         repeatSettings->read([this](portal::KeyRepeatRate rate) { portalTaps->setRepeatRate(rate); });
         shortcuts->start();

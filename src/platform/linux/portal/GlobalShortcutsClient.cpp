@@ -406,7 +406,13 @@ void GlobalShortcutsClient::applyShortcuts(const QVariant& value)
         setState(ShortcutsState::bound);
         return;
     }
-    if (currentState == ShortcutsState::bound || boundInSession) {
+    if (currentState == ShortcutsState::bound) {
+        logger.notice("The desktop no longer binds both brightness shortcuts to Lumeno.");
+        rememberApproval(false);
+        setState(ShortcutsState::unbound);
+        return;
+    }
+    if (boundInSession) {
         logger.error("The desktop portal did not bind both brightness shortcuts; another binding of the keys may "
                      "be in the way.");
         rememberApproval(false);

@@ -48,7 +48,7 @@ std::string_view ShortcutsLocalization::waitingDetailFor(ShortcutsState state)
 std::string ShortcutsLocalization::localized(std::string_view english) const
 {
     if (english == waitingDetail) {
-        return catalog.localized(waitingDetailFor(client.state()));
+        return catalog.localized(waitingDetailFor(state()));
     }
     if (english == permissionHelp) {
         return catalog.localized(freeTheKeysText);

@@ -3,8 +3,10 @@
 #include "platform/Localization.h"
 #include "platform/linux/portal/GlobalShortcutsClient.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace lumeno::platform::portal {
 
@@ -24,8 +26,10 @@ public:
     static constexpr std::string_view permissionHelp =
         "Remove Lumeno from the permission list. Add it again from Applications, then turn it on.";
 
-    ShortcutsLocalization(const Localization& catalog, const GlobalShortcutsClient& client)
-        : catalog(catalog), client(client)
+    using StateSource = std::function<ShortcutsState()>;
+
+    ShortcutsLocalization(const Localization& catalog, StateSource state)
+        : catalog(catalog), state(std::move(state))
     {
     }
 
@@ -36,7 +40,7 @@ public:
 
 private:
     const Localization& catalog;
-    const GlobalShortcutsClient& client;
+    StateSource state;
 };
 
 } // namespace lumeno::platform::portal
