@@ -426,6 +426,9 @@ void GlobalShortcutsClient::requestBinding()
 {
     switch (currentState) {
     case ShortcutsState::searching:
+        // Asked before the portal answered: the dialog comes with the session.
+        wantsBinding = true;
+        return;
     case ShortcutsState::noPortal:
     case ShortcutsState::asking:
     case ShortcutsState::bound:

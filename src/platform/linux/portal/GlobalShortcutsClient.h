@@ -76,8 +76,9 @@ public:
 
     // The person wants the keys: opens the portal's binding dialog (a fresh
     // bind, or ConfigureShortcuts where the portal has it and the session has
-    // bound once). Does nothing without a portal, while the dialog is open,
-    // or when the keys are bound.
+    // bound once); asked while the portal has not answered yet, the dialog
+    // comes once the session is open. Does nothing without a portal, while
+    // the dialog is open, or when the keys are bound.
     void requestBinding();
 
     // Called on the main thread as things happen.
