@@ -181,6 +181,13 @@ TEST_F(GlobalShortcutsClientTest, ARestartedPortalGetsANewSessionAndTheKeysBound
     second.activate(down);
     hearAll(second);
     EXPECT_EQ(keys, (std::vector<Key>{{BrightnessDirection::down, true}, {BrightnessDirection::up, false}}));
+
+    // What takes over next has no global shortcuts: no session is tried.
+    second.releaseName();
+    StandInPortal& third = startPortal({.offersGlobalShortcuts = false});
+    ASSERT_TRUE(waitUntil([&] { return third.count(QStringLiteral("Get")) == 1; }));
+    ASSERT_TRUE(settlesIn(ShortcutsState::noPortal));
+    EXPECT_EQ(third.calls(), QStringList{QStringLiteral("Get")});
 }
 
 TEST_F(GlobalShortcutsClientTest, ASessionClosedByThePortalUnbindsUntilThePersonAsksAgain)

@@ -207,29 +207,35 @@ void GlobalShortcutsClient::adoptOwner(const QString& newOwner)
     connection.connect(owner, path, interface, QStringLiteral("Deactivated"), this, SLOT(deactivated(QDBusMessage)));
     connection.connect(owner, path, interface, QStringLiteral("ShortcutsChanged"), this,
                        SLOT(shortcutsChanged(QDBusMessage)));
-    registerApplication();
+    if (version) {
+        registerApplication();
+    } else {
+        queryVersion();
+    }
 }
 
 void GlobalShortcutsClient::queryVersion()
 {
-    // Read from the well-known name, like at start; the answer only decides
-    // between ConfigureShortcuts and a fresh session later.
-    QDBusMessage call = QDBusMessage::createMethodCall(QString(service), QString(objectPath),
+    // Only a portal that has the interface gets a session: a restarted one
+    // may be another build, or another backend, than the one before.
+    QDBusMessage call = QDBusMessage::createMethodCall(owner, QString(objectPath),
                                                        QStringLiteral("org.freedesktop.DBus.Properties"),
                                                        QStringLiteral("Get"));
     call << QString(globalShortcuts) << QStringLiteral("version");
     callAsync(call, [this](const QDBusMessage& reply) {
-        if (reply.type() != QDBusMessage::ErrorMessage && !reply.arguments().isEmpty()) {
-            version = reply.arguments().constFirst().value<QDBusVariant>().variant().toUInt();
+        if (reply.type() == QDBusMessage::ErrorMessage || reply.arguments().isEmpty()) {
+            logger.notice("The desktop portal offers no global shortcuts (" + reply.errorMessage().toStdString() +
+                          "); bind the brightness keys to \"lumeno step up\" and \"lumeno step down\" instead.");
+            setState(ShortcutsState::noPortal);
+            return;
         }
+        version = reply.arguments().constFirst().value<QDBusVariant>().variant().toUInt();
+        registerApplication();
     });
 }
 
 void GlobalShortcutsClient::registerApplication()
 {
-    if (!version) {
-        queryVersion();
-    }
     // A host program names its application id before any other portal call,
     // so that the desktop files its shortcuts under the right program. Older
     // portals have no registry; the bus then says so at once.
