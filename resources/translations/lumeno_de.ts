@@ -260,8 +260,8 @@
         <translation>OK</translation>
     </message>
     <message>
-        <source>Click “Open Keyboard Settings” and approve Lumeno’s brightness shortcuts in the dialog that your desktop shows.</source>
-        <translation>Klicken Sie auf „Tastatureinstellungen öffnen“ und bestätigen Sie Lumenos Helligkeitskürzel in dem Dialog, den Ihre Arbeitsumgebung zeigt.</translation>
+        <source>Click “Open Keyboard Settings” and approve Lumeno’s brightness shortcuts in the dialog that your desktop shows. If it shows none, bind the brightness keys to “lumeno step up” and “lumeno step down” in its keyboard settings.</source>
+        <translation>Klicken Sie auf „Tastatureinstellungen öffnen“ und bestätigen Sie Lumenos Helligkeitskürzel in dem Dialog, den Ihre Arbeitsumgebung zeigt. Zeigt sie keinen, belegen Sie die Helligkeitstasten in ihren Tastatureinstellungen mit „lumeno step up“ und „lumeno step down“.</translation>
     </message>
     <message>
         <source>Approve Lumeno’s brightness shortcuts in the dialog that your desktop shows.</source>

@@ -288,8 +288,8 @@
         <translation>Cinnamon is using the brightness keys. In a terminal, run “gsettings set org.cinnamon.desktop.keybindings.media-keys screen-brightness-up '[]'”, then the same for screen-brightness-down, and click Check Again.</translation>
     </message>
     <message>
-        <source>Click “Open Keyboard Settings” and approve Lumeno’s brightness shortcuts in the dialog that your desktop shows.</source>
-        <translation>Click “Open Keyboard Settings” and approve Lumeno’s brightness shortcuts in the dialog that your desktop shows.</translation>
+        <source>Click “Open Keyboard Settings” and approve Lumeno’s brightness shortcuts in the dialog that your desktop shows. If it shows none, bind the brightness keys to “lumeno step up” and “lumeno step down” in its keyboard settings.</source>
+        <translation>Click “Open Keyboard Settings” and approve Lumeno’s brightness shortcuts in the dialog that your desktop shows. If it shows none, bind the brightness keys to “lumeno step up” and “lumeno step down” in its keyboard settings.</translation>
     </message>
     <message>
         <source>Approve Lumeno’s brightness shortcuts in the dialog that your desktop shows.</source>

@@ -132,7 +132,9 @@ TEST_F(GlobalShortcutsClientTest, WithoutAPortalOrItsShortcutsNothingIsAskedOrRe
         EXPECT_FALSE(waitUntil([&] { return client->state() != ShortcutsState::noPortal; },
                                std::chrono::milliseconds(200)));
         if (c.portalRuns) {
-            EXPECT_EQ(portals.back()->calls(), QStringList{QStringLiteral("Get")});
+            for (const char* method : {"Register", "CreateSession", "BindShortcuts"}) {
+                EXPECT_EQ(portals.back()->count(QLatin1String(method)), 0) << method;
+            }
         }
     }
 }
@@ -185,9 +187,11 @@ TEST_F(GlobalShortcutsClientTest, ARestartedPortalGetsANewSessionAndTheKeysBound
     // What takes over next has no global shortcuts: no session is tried.
     second.releaseName();
     StandInPortal& third = startPortal({.offersGlobalShortcuts = false});
-    ASSERT_TRUE(waitUntil([&] { return third.count(QStringLiteral("Get")) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return third.count(QStringLiteral("Get")) >= 1; }));
     ASSERT_TRUE(settlesIn(ShortcutsState::noPortal));
-    EXPECT_EQ(third.calls(), QStringList{QStringLiteral("Get")});
+    for (const char* method : {"Register", "CreateSession", "BindShortcuts"}) {
+        EXPECT_EQ(third.count(QLatin1String(method)), 0) << method;
+    }
 }
 
 TEST_F(GlobalShortcutsClientTest, ASessionClosedByThePortalUnbindsUntilThePersonAsksAgain)

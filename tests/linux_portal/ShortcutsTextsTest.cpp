@@ -38,7 +38,7 @@ TEST(ShortcutsTexts, TheWaitingTextSaysWhatToDoWhereThePortalStands)
         State state;
         const char* says;
     } cases[] = {
-        {State::searching, "approve Lumeno’s brightness shortcuts in the dialog"},
+        {State::searching, "If it shows none, bind the brightness keys to “lumeno step up”"},
         {State::notApproved, "Click “Open Keyboard Settings” and approve"},
         {State::asking, "Approve Lumeno’s brightness shortcuts in the dialog"},
         {State::declined, "You declined Lumeno’s brightness shortcuts"},

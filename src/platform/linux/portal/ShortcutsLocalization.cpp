@@ -4,8 +4,11 @@ namespace lumeno::platform::portal {
 
 namespace {
 
-constexpr std::string_view approveText = "Click “Open Keyboard Settings” and approve Lumeno’s brightness shortcuts in "
-                                         "the dialog that your desktop shows.";
+// Also what is shown before the portal has answered, so it covers a desktop
+// that turns out to have no dialog.
+constexpr std::string_view approveText =
+    "Click “Open Keyboard Settings” and approve Lumeno’s brightness shortcuts in the dialog that your desktop shows. "
+    "If it shows none, bind the brightness keys to “lumeno step up” and “lumeno step down” in its keyboard settings.";
 constexpr std::string_view askingText = "Approve Lumeno’s brightness shortcuts in the dialog that your desktop shows.";
 constexpr std::string_view declinedText = "You declined Lumeno’s brightness shortcuts. To use the brightness keys with "
                                           "Lumeno, click “Open Keyboard Settings” and approve them.";
