@@ -54,8 +54,8 @@ CommandError notRunning()
 } // namespace
 
 ActionCommands::ActionCommands(World& world, const Printer& printer, std::ostream& out,
-                               std::function<void()> eventLoop)
-    : world(world), printer(printer), out(out), eventLoop(std::move(eventLoop))
+                               std::size_t mostWorkPerAdvance, std::function<void()> eventLoop)
+    : world(world), printer(printer), out(out), mostWorkPerAdvance(mostWorkPerAdvance), eventLoop(std::move(eventLoop))
 {
 }
 
@@ -140,7 +140,6 @@ CommandOutcome ActionCommands::advance(Arguments arguments)
     // A repeating timer (the permission timer: every 2 s) fires for as long
     // as it runs, so a huge advance would keep a script busy for hours; the
     // work one advance may run is bounded instead.
-    constexpr std::size_t mostWorkPerAdvance = 100'000;
     if (!world.sim.scheduler.advanceWithin(*delta, mostWorkPerAdvance)) {
         return CommandError{"advance stopped at t=" + seconds(world.sim.scheduler.now()) + ": more than " +
                             std::to_string(mostWorkPerAdvance) +

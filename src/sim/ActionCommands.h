@@ -2,6 +2,7 @@
 
 #include "sim/CommandTable.h"
 
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -21,8 +22,10 @@ class World;
 class ActionCommands {
 public:
     // `eventLoop` is what the application runs once launching has finished:
-    // the rest of the input.
-    ActionCommands(World& world, const Printer& printer, std::ostream& out, std::function<void()> eventLoop);
+    // the rest of the input. One `advance` runs at most `mostWorkPerAdvance`
+    // items of work.
+    ActionCommands(World& world, const Printer& printer, std::ostream& out, std::size_t mostWorkPerAdvance,
+                   std::function<void()> eventLoop);
     ActionCommands(const ActionCommands&) = delete;
     ActionCommands& operator=(const ActionCommands&) = delete;
 
@@ -52,6 +55,7 @@ private:
     World& world;
     const Printer& printer;
     std::ostream& out;
+    std::size_t mostWorkPerAdvance;
     std::function<void()> eventLoop;
     const CommandTable* table = nullptr;
     bool launched = false;

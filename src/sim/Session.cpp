@@ -13,7 +13,8 @@ constexpr const char* prompt = "lumeno-sim> ";
 
 } // namespace
 
-Session::Session(Mode mode, Streams streams, bool echoInput) : mode(mode), streams(streams), echoInput(echoInput)
+Session::Session(Mode mode, Streams streams, bool echoInput, SessionLimits limits)
+    : mode(mode), streams(streams), echoInput(echoInput), limits(limits)
 {
     worldCommands.addTo(table);
     actionCommands.addTo(table);

@@ -7,12 +7,20 @@
 #include "sim/World.h"
 #include "sim/WorldCommands.h"
 
+#include <cstddef>
 #include <deque>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 namespace lumeno::simulator {
+
+// What one command may cost. lumeno-sim keeps the defaults; a fuzzer that
+// runs thousands of scripts a second lowers them.
+struct SessionLimits {
+    // Items of work one `advance` may run before it stops with an error.
+    std::size_t mostWorkPerAdvance = 100'000;
+};
 
 // One run of lumeno-sim: reads commands a line at a time and carries them
 // out on the world.
@@ -33,7 +41,7 @@ public:
         std::ostream& err;
     };
 
-    Session(Mode mode, Streams streams, bool echoInput);
+    Session(Mode mode, Streams streams, bool echoInput, SessionLimits limits = {});
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -63,12 +71,13 @@ private:
     Mode mode;
     Streams streams;
     bool echoInput;
+    SessionLimits limits;
     World world;
     Printer printer{world};
     Picture picture{world};
     CommandTable table;
     WorldCommands worldCommands{world};
-    ActionCommands actionCommands{world, printer, streams.out, [this] { eventLoop(); }};
+    ActionCommands actionCommands{world, printer, streams.out, limits.mostWorkPerAdvance, [this] { eventLoop(); }};
 
     std::deque<std::string> preset;
     int lineNumber = 0;

@@ -8,6 +8,7 @@
 namespace {
 
 using lumeno::simulator::Session;
+using lumeno::simulator::SessionLimits;
 
 struct Outcome {
     std::string out;
@@ -15,12 +16,13 @@ struct Outcome {
     int status = -1;
 };
 
-Outcome run(const std::string& input, Session::Mode mode = Session::Mode::script, std::vector<std::string> preset = {})
+Outcome run(const std::string& input, Session::Mode mode = Session::Mode::script, std::vector<std::string> preset = {},
+            SessionLimits limits = {})
 {
     std::istringstream in(input);
     std::ostringstream out;
     std::ostringstream err;
-    Session session(mode, {in, out, err}, false);
+    Session session(mode, {in, out, err}, false, limits);
     session.addPreset(std::move(preset));
     Outcome result;
     result.status = session.run();
@@ -59,6 +61,21 @@ TEST(SessionTest, AScriptStopsAtItsFirstErrorWithStatusTwo)
         EXPECT_EQ(result.err, c.error) << c.script;
         EXPECT_FALSE(contains(result.out, "time: ")) << "nothing after the error runs: " << c.script;
     }
+}
+
+// The permission timer repeats every 2 s while access is missing: 600 s
+// are some 300 items of work, within lumeno-sim's bound but not a smaller one.
+TEST(SessionTest, TheWorkBoundOfAnAdvanceIsTheSessions)
+{
+    const std::string script = "trusted no\ndisplay add 1 0.50 main\nlaunch\nadvance 600\nshow time\n";
+    const Outcome usual = run(script);
+    EXPECT_EQ(usual.status, 0) << usual.err;
+    EXPECT_TRUE(contains(usual.out, "time: 600.000")) << usual.out;
+
+    const Outcome bounded = run(script, Session::Mode::script, {}, SessionLimits{.mostWorkPerAdvance = 50});
+    EXPECT_EQ(bounded.status, Session::scriptErrorStatus);
+    EXPECT_TRUE(contains(bounded.err, "error: line 4: advance stopped at t=")) << bounded.err;
+    EXPECT_TRUE(contains(bounded.err, "more than 50 items of work fell due")) << bounded.err;
 }
 
 TEST(SessionTest, InteractivelyAnErrorIsOnlyReported)
