@@ -318,7 +318,7 @@ QDBusMessage DBusMenuExporter::answer(const QDBusMessage& call)
         return getProperty(call);
     }
     if (member == QLatin1String("Event")) {
-        return event(call);
+        return singleEvent(call);
     }
     if (member == QLatin1String("EventGroup")) {
         return eventGroup(call);
@@ -425,7 +425,7 @@ bool DBusMenuExporter::handleEvent(int id, const QString& eventId)
     return true;
 }
 
-QDBusMessage DBusMenuExporter::event(const QDBusMessage& call)
+QDBusMessage DBusMenuExporter::singleEvent(const QDBusMessage& call)
 {
     if (call.signature() != QLatin1String("isvu")) {
         return wrongArgumentsReply(call, QStringLiteral("isvu"));

@@ -51,7 +51,8 @@ private:
     QDBusMessage getLayout(const QDBusMessage& call);
     QDBusMessage getGroupProperties(const QDBusMessage& call);
     QDBusMessage getProperty(const QDBusMessage& call);
-    QDBusMessage event(const QDBusMessage& call);
+    // Not `event`: that would hide QObject::event.
+    QDBusMessage singleEvent(const QDBusMessage& call);
     QDBusMessage eventGroup(const QDBusMessage& call);
     QDBusMessage aboutToShow(const QDBusMessage& call);
     QDBusMessage aboutToShowGroup(const QDBusMessage& call);

@@ -4,6 +4,12 @@
 
 namespace lumeno::platform {
 
+namespace {
+
+constexpr const char* layoutNodeSignature = "(ia{sv}av)";
+
+} // namespace
+
 void registerDBusMenuTypes()
 {
     qDBusRegisterMetaType<MenuLayoutNode>();
@@ -39,8 +45,20 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, MenuLayoutNode& n
     while (!argument.atEnd()) {
         QDBusVariant child;
         argument >> child;
+        // QtDBus checked the signature of the whole layout, but not what each
+        // child's variant holds: the sender chose that. Reading anything but
+        // a node as one would make libdbus read the wrong types and abort, so
+        // such a child is left out.
+        const QVariant value = child.variant();
+        if (value.metaType() != QMetaType::fromType<QDBusArgument>()) {
+            continue;
+        }
+        const auto childArgument = value.value<QDBusArgument>();
+        if (childArgument.currentSignature() != QLatin1String(layoutNodeSignature)) {
+            continue;
+        }
         MenuLayoutNode childNode;
-        child.variant().value<QDBusArgument>() >> childNode;
+        childArgument >> childNode;
         node.children.push_back(std::move(childNode));
     }
     argument.endArray();
