@@ -227,6 +227,17 @@ void StandInPortal::changeShortcuts(const QStringList& boundIds)
     connection.send(signal);
 }
 
+void StandInPortal::changeRepeat(std::uint32_t delay, std::uint32_t interval)
+{
+    behaviour.repeatDelay = delay;
+    behaviour.repeatInterval = interval;
+    QDBusMessage signal = QDBusMessage::createSignal(portalPath, QStringLiteral("org.freedesktop.portal.Settings"),
+                                                     QStringLiteral("SettingChanged"));
+    signal << QStringLiteral("org.gnome.desktop.peripherals.keyboard") << QStringLiteral("delay")
+           << QVariant::fromValue(QDBusVariant(QVariant::fromValue(delay)));
+    connection.send(signal);
+}
+
 void StandInPortal::closeSession()
 {
     QDBusMessage signal =

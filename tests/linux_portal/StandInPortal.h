@@ -67,6 +67,8 @@ public:
     void deactivate(const QString& shortcutId, std::optional<QString> forSession = std::nullopt);
     void changeShortcuts(const QStringList& boundIds);
     void closeSession();
+    // The desktop's keyboard repeat changes, and the Settings interface says so.
+    void changeRepeat(std::uint32_t delay, std::uint32_t interval);
     // Returns once the bus has passed on everything sent so far.
     void sync();
     // Lets go of the portal's name (as when it exits); the connection stays.

@@ -53,7 +53,7 @@ KeysFacilities::KeysFacilities(const FacilityContext& context, Localization& tex
         waylandTexts = std::make_unique<portal::ShortcutsLocalization>(
             texts, [client = shortcuts.get()] { return client->state(); });
         repeatSettings = std::make_unique<portal::KeyRepeatSettings>(context.sessionBus);
-        repeatSettings->read([this](portal::KeyRepeatRate rate) { portalTaps->setRepeatRate(rate); });
+        repeatSettings->follow([this](portal::KeyRepeatRate rate) { portalTaps->setRepeatRate(rate); });
         shortcuts->start();
     }
 }

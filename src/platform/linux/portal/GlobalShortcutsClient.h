@@ -18,6 +18,7 @@ class QDBusMessage;
 namespace lumeno::platform::portal {
 
 class PortalRequest;
+struct RequestOutcome;
 
 // Where Lumeno stands with the desktop portal's global shortcuts.
 enum class ShortcutsState {
@@ -122,7 +123,7 @@ private:
     // Runs `handle` with the reply unless the portal changed hands meanwhile.
     void callAsync(const QDBusMessage& call, std::function<void(const QDBusMessage&)> handle);
     void startRequest(const QString& method, QList<QVariant> arguments, QVariantMap options,
-                      std::function<void(const struct RequestOutcome&)> answer);
+                      std::function<void(const RequestOutcome&)> answer);
 
     QDBusConnection connection;
     Settings settings;

@@ -50,14 +50,39 @@ KeyRepeatRate keyRepeatFrom(std::optional<bool> repeats, std::optional<std::uint
     return rate;
 }
 
-void KeyRepeatSettings::read(std::function<void(KeyRepeatRate)> done)
+KeyRepeatSettings::~KeyRepeatSettings()
 {
+    if (following) {
+        connection.disconnect(QString(service), QString(objectPath), QString(settings), QStringLiteral("SettingChanged"),
+                              this, SLOT(settingChanged(QString, QString, QDBusVariant)));
+    }
+}
+
+void KeyRepeatSettings::follow(std::function<void(KeyRepeatRate)> changed)
+{
+    onRate = std::move(changed);
     if (!connection.isConnected()) {
-        done(fallbackKeyRepeat);
+        onRate(fallbackKeyRepeat);
         return;
     }
+    following = connection.connect(QString(service), QString(objectPath), QString(settings),
+                                   QStringLiteral("SettingChanged"), this,
+                                   SLOT(settingChanged(QString, QString, QDBusVariant)));
+    read();
+}
+
+void KeyRepeatSettings::settingChanged(const QString& group, const QString& key, const QDBusVariant&)
+{
+    if (group == keyboardNamespace &&
+        (key == QLatin1String("repeat") || key == QLatin1String("delay") || key == QLatin1String("repeat-interval"))) {
+        read();
+    }
+}
+
+void KeyRepeatSettings::read()
+{
     auto answers = std::make_shared<Answers>();
-    answers->done = std::move(done);
+    answers->done = onRate;
     const auto ask = [&](const QString& key, std::function<void(Answers&, const QVariant&)> take) {
         QDBusMessage call = QDBusMessage::createMethodCall(QString(service), QString(objectPath), QString(settings),
                                                            QStringLiteral("Read"));

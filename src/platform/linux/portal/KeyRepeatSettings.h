@@ -3,6 +3,7 @@
 #include "platform/linux/portal/HeldKeyRepeat.h"
 
 #include <QDBusConnection>
+#include <QDBusVariant>
 #include <QObject>
 
 #include <cstdint>
@@ -19,19 +20,30 @@ KeyRepeatRate keyRepeatFrom(std::optional<bool> repeats, std::optional<std::uint
                             std::optional<std::uint32_t> intervalMilliseconds);
 
 // Reads the keyboard repeat from the desktop's settings through the portal's
-// Settings interface, asynchronously. Desktops that do not publish these keys
+// Settings interface, asynchronously, and follows its changes. Desktops that do not publish these keys
 // there get the fallback.
 class KeyRepeatSettings final : public QObject {
     Q_OBJECT
 
 public:
     explicit KeyRepeatSettings(QDBusConnection connection) : connection(std::move(connection)) {}
+    ~KeyRepeatSettings() override;
+    KeyRepeatSettings(const KeyRepeatSettings&) = delete;
+    KeyRepeatSettings& operator=(const KeyRepeatSettings&) = delete;
 
-    // `done` runs once, on the main thread, when every answer is in.
-    void read(std::function<void(KeyRepeatRate)> done);
+    // Reads the rate now and again whenever the desktop says one of its keys
+    // changed; `changed` runs on the main thread with each rate read.
+    void follow(std::function<void(KeyRepeatRate)> changed);
+
+private slots:
+    void settingChanged(const QString& group, const QString& key, const QDBusVariant& value);
 
 private:
+    void read();
+
     QDBusConnection connection;
+    std::function<void(KeyRepeatRate)> onRate;
+    bool following = false;
 };
 
 } // namespace lumeno::platform::portal
