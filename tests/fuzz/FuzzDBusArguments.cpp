@@ -11,6 +11,7 @@
 #include "platform/linux/desktop/ApplicationBusObject.h"
 #include "platform/linux/desktop/QtApplication.h"
 #include "platform/linux/desktop/SingleInstance.h"
+#include "platform/linux/portal/BoundShortcut.h"
 #include "platform/linux/tray/DBusMenuExporter.h"
 #include "platform/linux/tray/DBusMenuTypes.h"
 #include "platform/linux/tray/LinuxMenus.h"
@@ -89,6 +90,8 @@ const Method methods[] = {
     {Target::probe, "org.lumeno.Probe", "Read", "aas"},
     {Target::probe, "org.lumeno.Probe", "Read", "a(iiay)"},
     {Target::probe, "org.lumeno.Probe", "Read", "(sa(iiay)ss)"},
+    {Target::probe, "org.lumeno.Probe", "Read", "a(sa{sv})"},
+    {Target::probe, "org.lumeno.Probe", "Read", "ua{sv}"},
     {Target::probe, "org.lumeno.Probe", "Read", "v"},
 };
 
@@ -97,7 +100,7 @@ const std::vector<std::string> words = {
     "toggle-state", "shortcut", "children-display", "Version", "Status", "TextDirection", "IconThemePath",
     "Title", "ToolTip", "IconName", "Menu", "ItemIsMenu", "Category", "Id", "com.canonical.dbusmenu",
     "org.kde.StatusNotifierItem", "org.freedesktop.Application", "step", "up", "down", "activation-token",
-    "desktop-startup-id", "vertical", "horizontal",
+    "desktop-startup-id", "vertical", "horizontal", "shortcuts", "trigger_description", "session_handle",
 };
 
 // The whole world of one fuzzing process: Qt, a D-Bus server with our
@@ -235,6 +238,10 @@ private:
             QMetaType::fromType<StatusNotifierPixmap>(),
             QMetaType::fromType<QList<StatusNotifierPixmap>>(),
             QMetaType::fromType<StatusNotifierToolTip>(),
+        }, std::vector<fuzzing::DecoderProbe::ValueDecoder>{
+            // The desktop portal's shortcuts, as a signal or a response's
+            // results bring them.
+            [](const QVariant& value) { portal::decodeBoundShortcuts(value); },
         });
         exported = exporter->exported() && item->exported() &&
                    serverSide->registerObject(applicationPath, applicationObject.get(),

@@ -8,7 +8,10 @@
 
 namespace lumeno::fuzzing {
 
-DecoderProbe::DecoderProbe(QList<QMetaType> types) : types(std::move(types)) {}
+DecoderProbe::DecoderProbe(QList<QMetaType> types, std::vector<ValueDecoder> decoders)
+    : types(std::move(types)), decoders(std::move(decoders))
+{
+}
 
 QString DecoderProbe::introspect(const QString&) const
 {
@@ -25,6 +28,12 @@ bool DecoderProbe::handleMessage(const QDBusMessage& message, const QDBusConnect
         if (argument.metaType() == QMetaType::fromType<QDBusVariant>()) {
             decode(argument.value<QDBusVariant>().variant());
         }
+        if (argument.metaType() == QMetaType::fromType<QDBusArgument>() &&
+            argument.value<QDBusArgument>().currentSignature() == QLatin1String("a{sv}")) {
+            for (const QVariant& value : qdbus_cast<QVariantMap>(argument)) {
+                decode(value);
+            }
+        }
     }
     connection.send(message.createReply());
     return true;
@@ -32,6 +41,9 @@ bool DecoderProbe::handleMessage(const QDBusMessage& message, const QDBusConnect
 
 void DecoderProbe::decode(const QVariant& argument) const
 {
+    for (const ValueDecoder& decoder : decoders) {
+        decoder(argument);
+    }
     if (argument.metaType() != QMetaType::fromType<QDBusArgument>()) {
         return;
     }
