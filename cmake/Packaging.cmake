@@ -74,9 +74,11 @@ wake and display changes, and lives in the system tray.")
 # What the programs link, as dpkg-shlibdeps finds it; the rest is loaded at
 # run time and invisible to it: the SVG plugins that draw the icons, and
 # libddcutil for monitors. ddcutil brings the udev rule that gives the person
-# at the seat access to the monitors' /dev/i2c-* devices.
+# at the seat access to the monitors' /dev/i2c-* devices. Qt's Wayland plugin
+# lets Lumeno's windows run natively on a Wayland session (Qt tries it first
+# there); without it they run through XWayland.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libddcutil4, ddcutil")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libddcutil4, ddcutil, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
