@@ -54,7 +54,7 @@ KeyRepeatSettings::~KeyRepeatSettings()
 {
     if (following) {
         connection.disconnect(QString(service), QString(objectPath), QString(settings), QStringLiteral("SettingChanged"),
-                              this, SLOT(settingChanged(QString, QString, QDBusVariant)));
+                              this, SLOT(settingChanged(QDBusMessage)));
     }
 }
 
@@ -67,12 +67,19 @@ void KeyRepeatSettings::follow(std::function<void(KeyRepeatRate)> changed)
     }
     following = connection.connect(QString(service), QString(objectPath), QString(settings),
                                    QStringLiteral("SettingChanged"), this,
-                                   SLOT(settingChanged(QString, QString, QDBusVariant)));
+                                   SLOT(settingChanged(QDBusMessage)));
     read();
 }
 
-void KeyRepeatSettings::settingChanged(const QString& group, const QString& key, const QDBusVariant&)
+void KeyRepeatSettings::settingChanged(const QDBusMessage& message)
 {
+    // SettingChanged(s namespace, s key, v value)
+    const QVariantList arguments = message.arguments();
+    if (arguments.size() < 2) {
+        return;
+    }
+    const QString group = arguments.at(0).toString();
+    const QString key = arguments.at(1).toString();
     if (group == keyboardNamespace &&
         (key == QLatin1String("repeat") || key == QLatin1String("delay") || key == QLatin1String("repeat-interval"))) {
         read();

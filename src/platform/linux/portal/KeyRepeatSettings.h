@@ -3,7 +3,7 @@
 #include "platform/linux/portal/HeldKeyRepeat.h"
 
 #include <QDBusConnection>
-#include <QDBusVariant>
+#include <QDBusMessage>
 #include <QObject>
 
 #include <cstdint>
@@ -36,7 +36,7 @@ public:
     void follow(std::function<void(KeyRepeatRate)> changed);
 
 private slots:
-    void settingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+    void settingChanged(const QDBusMessage& message);
 
 private:
     void read();
