@@ -1,61 +1,12 @@
 #include "platform/linux/portal/PortalEventTaps.h"
 
+#include "platform/linux/KeyChannelEventTap.h"
 #include "platform/linux/portal/ShortcutKeyChannel.h"
 
 #include <string>
 #include <utility>
 
 namespace lumeno::platform::portal {
-
-namespace {
-
-class ShortcutRunLoopSource final : public RunLoopSource {
-public:
-    explicit ShortcutRunLoopSource(std::shared_ptr<ShortcutKeyChannel> channel) : channel(std::move(channel)) {}
-
-    void addToMainRunLoop() override
-    {
-        if (!onLoop) {
-            onLoop = true;
-            channel->addSource();
-        }
-    }
-
-    void removeFromMainRunLoop() override
-    {
-        if (onLoop) {
-            onLoop = false;
-            channel->removeSource();
-        }
-    }
-
-private:
-    std::shared_ptr<ShortcutKeyChannel> channel;
-    bool onLoop = false;
-};
-
-class ShortcutEventTap final : public EventTap {
-public:
-    explicit ShortcutEventTap(std::shared_ptr<ShortcutKeyChannel> channel) : channel(std::move(channel)) {}
-
-    bool isValid() const override { return channel->isValid(); }
-    void enable(bool enabled) override { channel->enable(enabled); }
-    bool isEnabled() const override { return channel->isEnabled(); }
-    void invalidate() override { channel->invalidate(); }
-
-    std::unique_ptr<RunLoopSource> makeRunLoopSource(int) override
-    {
-        if (!channel->isValid()) {
-            return nullptr;
-        }
-        return std::make_unique<ShortcutRunLoopSource>(channel);
-    }
-
-private:
-    std::shared_ptr<ShortcutKeyChannel> channel;
-};
-
-} // namespace
 
 PortalEventTaps::PortalEventTaps(GlobalShortcutsClient& client, Timers& timers, KeyRepeatRate rate, Logger logger)
     : client(client), logger(std::move(logger)), repeat(timers, rate)
@@ -95,7 +46,7 @@ std::unique_ptr<EventTap> PortalEventTaps::createTap(EventTapLocation, EventTapP
         previous->invalidate();
     }
     channel = made;
-    return std::make_unique<ShortcutEventTap>(std::move(made));
+    return std::make_unique<KeyChannelEventTap<ShortcutKeyChannel>>(std::move(made));
 }
 
 void PortalEventTaps::shortcutsStateChanged(ShortcutsState state)
