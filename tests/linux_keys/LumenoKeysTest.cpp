@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -96,18 +95,7 @@ protected:
                         command.readAllStandardError().toStdString()};
     }
 
-    // The fixture's file is an ordinary file that Lumeno truncates and then
-    // writes, so a read may land in between: absent then, as "not yet".
-    std::optional<int> backlight() const
-    {
-        const std::string text = sysfs.read(laptop.backlight / "brightness");
-        int value = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error != std::errc{} || end == text.data()) {
-            return std::nullopt;
-        }
-        return value;
-    }
+    std::optional<int> backlight() const { return sysfs.readNumber(laptop.backlight / "brightness"); }
 
     XvfbServer server;
     PrivateBus bus;

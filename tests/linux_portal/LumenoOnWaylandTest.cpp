@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -135,16 +134,7 @@ protected:
         return waitUntil([&] { return status() == title; }, launchDeadline);
     }
 
-    std::optional<int> backlight() const
-    {
-        const std::string text = sysfs.read(laptop.backlight / "brightness");
-        int value = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error != std::errc{} || end == text.data()) {
-            return std::nullopt;
-        }
-        return value;
-    }
+    std::optional<int> backlight() const { return sysfs.readNumber(laptop.backlight / "brightness"); }
 
     bool backlightReaches(const std::function<bool(int)>& condition)
     {

@@ -1,5 +1,6 @@
 #include "SysfsFixture.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <numeric>
@@ -46,6 +47,17 @@ std::string SysfsFixture::read(const fs::path& file) const
     std::stringstream content;
     content << in.rdbuf();
     return content.str();
+}
+
+std::optional<int> SysfsFixture::readNumber(const fs::path& file) const
+{
+    const std::string text = read(file);
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end == text.data()) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 void SysfsFixture::link(const fs::path& from, const fs::path& to) const

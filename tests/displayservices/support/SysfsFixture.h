@@ -47,6 +47,10 @@ public:
     void write(const std::filesystem::path& file, std::string_view content) const;
     void write(const std::filesystem::path& file, const std::vector<std::uint8_t>& content) const;
     std::string read(const std::filesystem::path& file) const;
+    // A file of one number, as a backlight's brightness. A program under test
+    // rewrites such a file by truncating and then writing it, so a read may
+    // land in between: absent then, as "not yet".
+    std::optional<int> readNumber(const std::filesystem::path& file) const;
     // A relative link, as sysfs uses.
     void link(const std::filesystem::path& from, const std::filesystem::path& to) const;
     void remove(const std::filesystem::path& path) const;
