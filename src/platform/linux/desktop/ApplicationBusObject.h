@@ -13,7 +13,7 @@
 namespace lumeno::platform {
 
 // The running Lumeno as the freedesktop Application interface shows it on
-// the session bus (the Desktop Entry specification's D-Bus activation, the
+// the session bus (freedesktop's Desktop Entry standard for D-Bus activation, the
 // same interface GLib's applications export).
 class ApplicationBusObject final : public QObject, protected QDBusContext {
     Q_OBJECT

@@ -47,8 +47,8 @@ public:
     ApplicationActions& actions() { return actionTable; }
     void setOnActivate(std::function<void(const ActivationRequest&)> handler);
 
-    // "/org/lumeno/Lumeno" for "org.lumeno.Lumeno" (the Desktop Entry
-    // specification's rule for D-Bus activatable applications).
+    // "/org/lumeno/Lumeno" for "org.lumeno.Lumeno" (freedesktop's Desktop
+    // Entry rule for D-Bus activatable applications).
     static QString objectPath(const std::string& identifier);
 
 private:

@@ -8,8 +8,8 @@
 
 namespace lumeno::platform {
 
-// The command line of a desktop entry's Exec key, as the freedesktop Desktop
-// Entry specification defines it: arguments separated by blanks, an argument
+// The command line of a desktop entry's Exec key, as freedesktop's Desktop
+// Entry standard defines it: arguments separated by blanks, an argument
 // with a reserved character quoted in double quotes with `"`, `` ` ``, `$`
 // and `\` escaped by a backslash, `%%` for a literal percent sign, and the
 // field codes (%f, %u, %i, %c, %k …) that the launcher expands.

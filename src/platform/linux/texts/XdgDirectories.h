@@ -6,7 +6,7 @@
 namespace lumeno::platform {
 
 // The freedesktop base directories, most important first. Relative paths in
-// the variables are ignored, as the Base Directory specification asks.
+// the variables are ignored, as freedesktop's Base Directory rules ask.
 struct XdgDirectories {
     std::filesystem::path dataHome;                 // $XDG_DATA_HOME, ~/.local/share
     std::vector<std::filesystem::path> dataDirs;    // $XDG_DATA_DIRS, /usr/local/share:/usr/share

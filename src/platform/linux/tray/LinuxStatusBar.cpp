@@ -24,7 +24,7 @@ LinuxStatusBar::LinuxStatusBar(QDBusConnection sessionBus, const Bundle& bundle,
 std::unique_ptr<StatusItem> LinuxStatusBar::makeStatusItem(double length)
 {
     ++itemsMade;
-    // The name the StatusNotifierItem specification asks items to own.
+    // The name the StatusNotifierItem protocol asks items to own.
     const LinuxStatusItem::Names names{
         QStringLiteral("org.kde.StatusNotifierItem-%1-%2").arg(QCoreApplication::applicationPid()).arg(itemsMade),
         identifier,

@@ -12,7 +12,7 @@ const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
 const QString busService = QStringLiteral("org.freedesktop.DBus");
 const QString busPath = QStringLiteral("/org/freedesktop/DBus");
-// RequestName's flag and answer (D-Bus specification).
+// RequestName's flag and answer, as the D-Bus message bus defines them.
 constexpr uint doNotQueue = 0x4;
 constexpr uint primaryOwner = 1;
 
