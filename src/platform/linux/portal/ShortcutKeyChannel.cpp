@@ -1,23 +1,9 @@
 #include "platform/linux/portal/ShortcutKeyChannel.h"
 
+#include "platform/linux/TapNoticeEvent.h"
 #include "platform/linux/x11/X11KeyEvent.h"
 
 namespace lumeno::platform::portal {
-
-namespace {
-
-class TapNotice final : public Event {
-public:
-    explicit TapNotice(EventType type) : noticeType(type) {}
-    EventType type() const override { return noticeType; }
-    std::int64_t integerValueField(EventField) const override { return 0; }
-    std::optional<SystemDefinedEvent> systemDefined() const override { return std::nullopt; }
-
-private:
-    EventType noticeType;
-};
-
-} // namespace
 
 void ShortcutKeyChannel::deliver(BrightnessDirection direction, bool isKeyDown)
 {
@@ -35,7 +21,7 @@ void ShortcutKeyChannel::loseShortcuts()
     const bool wasListening = listening();
     valid = false;
     if (wasListening) {
-        TapNotice notice(EventType::tapDisabledByUserInput);
+        TapNoticeEvent notice(EventType::tapDisabledByUserInput);
         callback(nullptr, notice.type(), &notice, userInfo);
     }
 }

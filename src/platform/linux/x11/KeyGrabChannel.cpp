@@ -1,5 +1,6 @@
 #include "platform/linux/x11/KeyGrabChannel.h"
 
+#include "platform/linux/TapNoticeEvent.h"
 #include "platform/linux/x11/X11KeyEvent.h"
 
 #include <QAbstractEventDispatcher>
@@ -24,18 +25,6 @@ struct FreeWithFree {
 
 template <typename Reply>
 using ReplyPtr = std::unique_ptr<Reply, FreeWithFree>;
-
-// The notice that tells a tap it was switched off.
-class TapNotice final : public Event {
-public:
-    explicit TapNotice(EventType type) : noticeType(type) {}
-    EventType type() const override { return noticeType; }
-    std::int64_t integerValueField(EventField) const override { return 0; }
-    std::optional<SystemDefinedEvent> systemDefined() const override { return std::nullopt; }
-
-private:
-    EventType noticeType;
-};
 
 // Detectable auto-repeat, so that a held key is presses and one release
 // rather than press-release pairs, and the events that say the keyboard
@@ -300,7 +289,7 @@ void KeyGrabChannel::tellDisabled()
     }
     // Not the program's doing: the server took the keys away. The notice
     // lets it try again, and report when that fails.
-    TapNotice notice(EventType::tapDisabledByUserInput);
+    TapNoticeEvent notice(EventType::tapDisabledByUserInput);
     receiver.callback(nullptr, notice.type(), &notice, receiver.userInfo);
 }
 
