@@ -1,32 +1,31 @@
 #include "displayservices/Backlight.h"
 
+#include "displayservices/BacklightScale.h"
+
 #include <cerrno>
-#include <cmath>
-#include <limits>
 #include <string>
 
 namespace lumeno::displayservices {
-
-namespace {
-
-// The kernel keeps max_brightness within an int; a larger value is garbage.
-constexpr std::uint64_t largestMaximum = std::numeric_limits<std::int32_t>::max();
-
-} // namespace
 
 Backlight::Backlight(const SysfsRoot& root, BacklightDevice device, LogindBrightness& logind)
     : root(root), backlight(std::move(device)), logind(logind)
 {
 }
 
-BrightnessStatus Backlight::brightness(float& value) const
+std::optional<BacklightScale> Backlight::scale() const
 {
     const std::optional<std::uint64_t> maximum = root.readNumber(backlight.folder, "max_brightness");
+    return maximum ? BacklightScale::of(backlight.type, *maximum) : std::nullopt;
+}
+
+BrightnessStatus Backlight::brightness(float& value) const
+{
+    const std::optional<BacklightScale> scale = this->scale();
     const std::optional<std::uint64_t> actual = root.readNumber(backlight.folder, "actual_brightness");
-    if (!maximum || !actual || *maximum == 0 || *maximum > largestMaximum || *actual > *maximum) {
+    if (!scale || !actual) {
         return BrightnessStatus::unreadable;
     }
-    value = static_cast<float>(static_cast<double>(*actual) / static_cast<double>(*maximum));
+    value = scale->levelOf(*actual);
     return BrightnessStatus::success;
 }
 
@@ -35,11 +34,11 @@ BrightnessStatus Backlight::setBrightness(float value)
     if (!(value >= 0.0f && value <= 1.0f)) {
         return BrightnessStatus::invalidValue;
     }
-    const std::optional<std::uint64_t> maximum = root.readNumber(backlight.folder, "max_brightness");
-    if (!maximum || *maximum == 0 || *maximum > largestMaximum) {
+    const std::optional<BacklightScale> scale = this->scale();
+    if (!scale) {
         return BrightnessStatus::unreadable;
     }
-    const auto raw = static_cast<std::uint32_t>(std::lround(static_cast<double>(value) * static_cast<double>(*maximum)));
+    const std::uint32_t raw = scale->rawFor(value);
     const int error = root.writeText(backlight.folder, "brightness", std::to_string(raw));
     if (error == 0) {
         return BrightnessStatus::success;

@@ -42,7 +42,10 @@ std::optional<std::filesystem::path> nearestAncestor(const SysfsRoot& root, std:
     return std::nullopt;
 }
 
-std::optional<BacklightType> parseType(const std::optional<std::string>& text)
+// A device that does not say what it is (no `type` file, or a word this
+// code does not know) is taken for the least trusted kind: raw, which ranks
+// last and keeps the highest floor.
+BacklightType parseType(const std::optional<std::string>& text)
 {
     if (text == "firmware") {
         return BacklightType::firmware;
@@ -50,10 +53,7 @@ std::optional<BacklightType> parseType(const std::optional<std::string>& text)
     if (text == "platform") {
         return BacklightType::platform;
     }
-    if (text == "raw") {
-        return BacklightType::raw;
-    }
-    return std::nullopt;
+    return BacklightType::raw;
 }
 
 } // namespace
@@ -71,12 +71,9 @@ std::vector<BacklightChooser::Candidate> BacklightChooser::candidates() const
         if (!folder) {
             continue;
         }
-        std::optional<BacklightType> type = parseType(root.readText(*folder, "type"));
-        if (!type) {
-            continue;
-        }
+        const BacklightType type = parseType(root.readText(*folder, "type"));
         // The ancestors are looked for above the device's own folder.
-        Candidate candidate{BacklightDevice{name, *type, *folder},
+        Candidate candidate{BacklightDevice{name, type, *folder},
                             nearestAncestor(root, folder->parent_path(), isPciAddress),
                             nearestAncestor(root, folder->parent_path(), isConnectorFolder)};
         found.push_back(std::move(candidate));

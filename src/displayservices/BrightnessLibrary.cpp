@@ -176,8 +176,15 @@ BrightnessStatus BrightnessLibrary::setBrightness(platform::DisplayID id, float 
         return BrightnessStatus::invalidValue;
     }
     std::lock_guard lock(mutex);
+    const auto known = displays.find(id);
+    const std::string name = known != displays.end() ? known->second.connector.directoryName() : std::string();
     Display* display = find(id, Purpose::write);
     if (!display) {
+        // The caller read it moments ago (a held key while the panel is
+        // unplugged); said once, as the rescan forgets the display.
+        if (!name.empty() && log) {
+            log("display " + name + " went away before its brightness was set; nothing was written");
+        }
         return BrightnessStatus::unknownDisplay;
     }
     if (display->backlight) {

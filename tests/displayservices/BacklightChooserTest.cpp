@@ -64,15 +64,19 @@ TEST_F(BacklightChooserTest, RawDevicesOfAnotherGpuOrAnotherPanelAreNeverChosen)
     EXPECT_EQ(chosenFor("card0-eDP-2"), std::nullopt);
 }
 
-TEST_F(BacklightChooserTest, DevicesWithAnUnknownTypeOrOutsideTheRootAreSkipped)
+// A device that does not say what it is still lights the panel, ranked as
+// the least trusted kind; one outside the root is never used.
+TEST_F(BacklightChooserTest, AnUnknownTypeCountsAsRawAndDevicesOutsideTheRootAreSkipped)
 {
     const fs::path gpu = sysfs.addGpu("0000:00:02.0");
     const fs::path panel = sysfs.addConnector(gpu, 0, "eDP-1", {});
-    sysfs.addBacklight(gpu / "backlight" / "odd", "magic", 1, 2);
     const fs::path outside = sysfs.root().string() + "-outside";
     sysfs.write(outside / "type", "firmware\n");
+    fs::create_directories(sysfs.root() / "class" / "backlight");
     fs::create_symlink(outside, sysfs.root() / "class" / "backlight" / "escaped");
     EXPECT_EQ(chosenFor("card0-eDP-1"), std::nullopt);
+    sysfs.addBacklight(gpu / "backlight" / "odd", "magic", 1, 2);
+    EXPECT_EQ(chosenFor("card0-eDP-1"), "odd");
     sysfs.addBacklight(panel / "intel_backlight", "raw", 1, 2);
     EXPECT_EQ(chosenFor("card0-eDP-1"), "intel_backlight");
     fs::remove_all(outside);

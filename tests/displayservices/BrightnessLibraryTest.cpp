@@ -71,16 +71,89 @@ TEST_F(BrightnessLibraryTest, ReadsTheLaptopPanelAndWritesTheNearestRawStep)
     sysfs.write(laptop.backlight / "max_brightness", "7\n");
     sysfs.write(laptop.backlight / "actual_brightness", "3\n");
     load();
-    EXPECT_EQ(read(95), 3.0f / 7.0f);
+    // The raw scale runs from its floor of 1 to 7.
+    EXPECT_EQ(read(95), 2.0f / 6.0f);
 
     struct Case {
         float value;
         const char* written;
     };
-    const Case cases[] = {{0.5f, "4"}, {0.2f, "1"}, {0.0f, "0"}, {-0.0f, "0"}, {1.0f, "7"}, {0.0625f, "0"}};
+    const Case cases[] = {{0.5f, "4"}, {0.2f, "2"}, {0.0f, "1"}, {-0.0f, "1"}, {1.0f, "7"}, {0.0625f, "1"}};
     for (const Case& c : cases) {
         EXPECT_EQ(library->setBrightness(95, c.value), BrightnessStatus::success) << c.value;
         EXPECT_EQ(sysfs.read(laptop.backlight / "brightness"), c.written) << c.value;
+    }
+}
+
+// No level switches a backlight off: the bottom of the shared level is each
+// kind's lowest lit value, and one step up from there is a real step.
+TEST_F(BrightnessLibraryTest, TheLowestLevelKeepsEveryKindOfBacklightLit)
+{
+    struct Case {
+        const char* name;
+        std::optional<const char*> type; // absent: no type file
+        const char* maximum;
+        float level;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"raw: 1% of the range", "raw", "19200", 0.0f, "192"},
+        {"raw: one step up from the floor", "raw", "19200", 0.0625f, "1380"},
+        {"raw: the top", "raw", "19200", 1.0f, "19200"},
+        {"raw with a coarse scale", "raw", "10", 0.0f, "1"},
+        {"platform: the controller's dimmest step", "platform", "15", 0.0f, "1"},
+        {"platform: one step up", "platform", "15", 0.0625f, "2"},
+        {"firmware: its dimmest listed level", "firmware", "100", 0.0f, "0"},
+        {"firmware: one step up", "firmware", "100", 0.0625f, "6"},
+        {"unknown type counts as raw", "oled", "1000", 0.0f, "10"},
+        {"no type file counts as raw", std::nullopt, "1000", 0.0f, "10"},
+        {"on/off raw", "raw", "1", 0.0f, "1"},
+        {"on/off firmware", "firmware", "1", 0.0f, "1"},
+        {"on/off halfway", "platform", "1", 0.5f, "1"},
+    };
+    lumeno::testing::Laptop laptop = lumeno::testing::makeLaptop(sysfs);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.type) {
+            sysfs.write(laptop.backlight / "type", std::string(*c.type) + "\n");
+        } else {
+            sysfs.remove(laptop.backlight / "type");
+        }
+        sysfs.write(laptop.backlight / "max_brightness", std::string(c.maximum) + "\n");
+        load(); // the type is learnt with the display
+        EXPECT_EQ(library->setBrightness(95, c.level), BrightnessStatus::success);
+        EXPECT_EQ(sysfs.read(laptop.backlight / "brightness"), c.written);
+    }
+}
+
+// What the panel shows reads back as the level it stands for, whoever set it.
+TEST_F(BrightnessLibraryTest, ReadingsFollowTheSameScaleAndClampWhatOthersWrote)
+{
+    struct Case {
+        const char* name;
+        const char* type;
+        const char* maximum;
+        const char* actual;
+        float level;
+    };
+    const Case cases[] = {
+        {"the floor is the bottom", "raw", "1000", "10", 0.0f},
+        {"below the floor, set by another program", "raw", "1000", "0", 0.0f},
+        {"above max_brightness", "raw", "1000", "1200", 1.0f},
+        {"the top", "raw", "1000", "1000", 1.0f},
+        {"halfway up the lit range", "raw", "1000", "505", 0.5f},
+        {"firmware's zero", "firmware", "100", "0", 0.0f},
+        {"on/off, on", "raw", "1", "1", 1.0f},
+        {"on/off, off", "raw", "1", "0", 0.0f},
+    };
+    lumeno::testing::Laptop laptop = lumeno::testing::makeLaptop(sysfs);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sysfs.write(laptop.backlight / "type", std::string(c.type) + "\n");
+        sysfs.write(laptop.backlight / "max_brightness", std::string(c.maximum) + "\n");
+        sysfs.write(laptop.backlight / "actual_brightness", std::string(c.actual) + "\n");
+        load();
+        EXPECT_EQ(read(95), c.level);
     }
 }
 
@@ -106,7 +179,6 @@ TEST_F(BrightnessLibraryTest, GarbageInTheBacklightGivesAClearFailure)
         {"maximum of 0", "0\n", "0\n"},
         {"garbage maximum", "lots\n", "10\n"},
         {"garbage actual", "100\n", "\x01\x02"},
-        {"actual above maximum", "100\n", "101\n"},
         {"negative actual", "100\n", "-5\n"},
         {"maximum beyond an int", "4294967296\n", "10\n"},
         {"empty files", "", ""},
@@ -130,11 +202,16 @@ TEST_F(BrightnessLibraryTest, GarbageInTheBacklightGivesAClearFailure)
 TEST_F(BrightnessLibraryTest, AConnectorThatVanishesBetweenListAndWriteIsNotWritten)
 {
     lumeno::testing::HybridLaptop laptop = lumeno::testing::makeHybridLaptop(sysfs);
-    load();
+    std::vector<std::string> lines;
+    library = std::make_unique<BrightnessLibrary>(DisplaySettings{sysfs.root(), LUMENO_FAKE_DDCUTIL},
+                                                  [&lines](const std::string& line) { lines.push_back(line); });
     const auto panel = idOf("card0-eDP-1");
     ASSERT_TRUE(read(panel));
     sysfs.write(laptop.panel / "status", "disconnected\n");
     EXPECT_EQ(library->setBrightness(panel, 0.9f), BrightnessStatus::unknownDisplay);
+    EXPECT_EQ(library->setBrightness(panel, 0.8f), BrightnessStatus::unknownDisplay);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "display card0-eDP-1 went away before its brightness was set; nothing was written"}));
     sysfs.write(laptop.panel / "status", "connected\n");
     EXPECT_EQ(library->setBrightness(panel, 0.9f), BrightnessStatus::success);
     EXPECT_EQ(sysfs.read(laptop.firmware / "brightness"), "90");

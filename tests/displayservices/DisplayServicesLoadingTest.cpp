@@ -146,9 +146,10 @@ TEST_F(DisplayServicesLoadingTest, ReadsAndWritesTheLaptopPanel)
 {
     lumeno::testing::Laptop laptop = lumeno::testing::makeLaptop(sysfs);
     load();
-    EXPECT_EQ(service->brightness(95), 0.4f);
+    // Raw 400 of 1000, on the lit range from the floor of 10 up.
+    EXPECT_EQ(service->brightness(95), 390.0f / 990.0f);
     EXPECT_TRUE(service->setBrightness(95, 0.75f));
-    EXPECT_EQ(sysfs.read(laptop.backlight / "brightness"), "750");
+    EXPECT_EQ(sysfs.read(laptop.backlight / "brightness"), "753");
     EXPECT_EQ(service->brightness(96), std::nullopt);
     EXPECT_FALSE(service->setBrightness(96, 0.5f));
 }
@@ -215,7 +216,7 @@ TEST_F(DisplayServicesLoadingTest, WithoutLibddcutilBacklightsStillWork)
     sysfs.addConnector(laptop.panel.parent_path().parent_path().parent_path(), 0, "DP-1",
                        ConnectorSetup().withEdid(SysfsFixture::makeEdid("DEL", 1, 1)));
     load("/nonexistent/libddcutil.so.4");
-    EXPECT_EQ(service->brightness(95), 0.4f);
+    EXPECT_EQ(service->brightness(95), 390.0f / 990.0f);
     EXPECT_FALSE(service->brightness(idOf("card0-DP-1")));
 }
 

@@ -44,7 +44,7 @@ TEST_F(LogindBacklightTest, AWriteTheFileRefusesGoesToLogindWithTheRawValue)
     ASSERT_TRUE(bus.startLogind(false));
     EXPECT_EQ(load().setBrightness(95, 0.5f), BrightnessStatus::success);
     EXPECT_EQ(library->setBrightness(95, 0.0625f), BrightnessStatus::success);
-    EXPECT_EQ(bus.logindCalls(), "backlight intel_backlight 500\nbacklight intel_backlight 63\n");
+    EXPECT_EQ(bus.logindCalls(), "backlight intel_backlight 505\nbacklight intel_backlight 72\n");
     EXPECT_EQ(sysfs.read(laptop.backlight / "brightness"), "400\n");
 }
 
@@ -55,7 +55,7 @@ TEST_F(LogindBacklightTest, WhenLogindRefusesTheWriteFails)
     ASSERT_TRUE(bus.startLogind(true));
     EXPECT_EQ(load().setBrightness(95, 0.5f), BrightnessStatus::writeFailed);
     EXPECT_EQ(library->setBrightness(95, 0.6f), BrightnessStatus::writeFailed);
-    EXPECT_EQ(bus.logindCalls(), "backlight intel_backlight 500\nbacklight intel_backlight 600\n");
+    EXPECT_EQ(bus.logindCalls(), "backlight intel_backlight 505\nbacklight intel_backlight 604\n");
     // What logind said reaches the log once, and lumeno-displays' description.
     const std::string said = "org.freedesktop.DBus.Error.AccessDenied: Not in the active session";
     EXPECT_EQ(logged, std::vector<std::string>{"logind did not set backlight intel_backlight: " + said});
@@ -82,7 +82,7 @@ TEST_F(LogindBacklightTest, AWritableFileIsWrittenDirectly)
     ASSERT_TRUE(bus.startLogind(false));
     fs::permissions(laptop.backlight / "brightness", fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(load().setBrightness(95, 0.5f), BrightnessStatus::success);
-    EXPECT_EQ(sysfs.read(laptop.backlight / "brightness"), "500");
+    EXPECT_EQ(sysfs.read(laptop.backlight / "brightness"), "505");
     EXPECT_EQ(bus.logindCalls(), "");
 }
 

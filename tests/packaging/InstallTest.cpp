@@ -117,12 +117,12 @@ TEST_F(InstallTest, TheInstalledDisplaysToolSeesAFixtureLaptop)
     const Outcome listed =
         run({installedPath("bin/lumeno-displays").string()}, {{"LUMENO_SYSFS_ROOT", sysfs.root().string()}});
     EXPECT_EQ(listed.exitStatus, 0) << listed.output;
-    EXPECT_THAT(listed.output, HasSubstr("card0-eDP-1  built-in panel, backlight intel_backlight  main  40%"));
+    EXPECT_THAT(listed.output, HasSubstr("card0-eDP-1  built-in panel, backlight intel_backlight  main  39%"));
 
     const Outcome set = run({installedPath("bin/lumeno-displays").string(), "set", "70%"},
                             {{"LUMENO_SYSFS_ROOT", sysfs.root().string()}});
     EXPECT_EQ(set.exitStatus, 0) << set.output;
-    EXPECT_EQ(sysfs.read(laptop.backlight / "brightness"), "700");
+    EXPECT_EQ(sysfs.read(laptop.backlight / "brightness"), "703");
 }
 
 TEST_F(InstallTest, TheInstalledLumenoTellsItsVersion)
