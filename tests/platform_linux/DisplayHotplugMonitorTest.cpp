@@ -64,6 +64,43 @@ protected:
     std::vector<Call> calls;
 };
 
+// The brightness thread asks for the list on every step; while the monitor
+// watches, the answer is what it saw last, with no walk through sysfs.
+TEST_F(DisplayHotplugMonitorTest, WhileItWatchesTheListIsWhatItSawLast)
+{
+    auto ids = [this] {
+        std::vector<DisplayID> listed(4);
+        std::uint32_t count = 0;
+        EXPECT_EQ(displays.activeDisplayList(listed, count), lumeno::platform::statusSuccess);
+        listed.resize(count);
+        return listed;
+    };
+    EXPECT_EQ(ids(), std::vector<DisplayID>{40});
+    plugIn(right, 2);
+    EXPECT_EQ(ids(), std::vector<DisplayID>{40}) << "sysfs was read although no event came";
+    source->announce(1);
+    monitor->processPending();
+    EXPECT_EQ(ids(), (std::vector<DisplayID>{40, 41}));
+
+    // Unreadable connectors keep nothing: each query tries sysfs itself.
+    const fs::path classFolder = sysfs.root() / "class" / "drm";
+    fs::rename(classFolder, sysfs.root() / "class" / "drm-away");
+    sysfs.write(classFolder, "garbage");
+    source->announce(1);
+    monitor->processPending();
+    std::uint32_t count = 0;
+    EXPECT_EQ(displays.activeDisplayList({}, count), LinuxDisplays::listFailed);
+    fs::remove(classFolder);
+    fs::rename(sysfs.root() / "class" / "drm-away", classFolder);
+    EXPECT_EQ(ids(), (std::vector<DisplayID>{40, 41}));
+
+    source->announce(1);
+    monitor->processPending();
+    monitor.reset();
+    sysfs.write(left / "status", "disconnected\n");
+    EXPECT_EQ(ids(), std::vector<DisplayID>{41}) << "without a monitor every query reads sysfs";
+}
+
 TEST_F(DisplayHotplugMonitorTest, AMonitorPluggedInGetsABeginAndAnEndCallback)
 {
     plugIn(right, 2);

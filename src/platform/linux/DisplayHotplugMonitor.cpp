@@ -9,14 +9,19 @@ DisplayHotplugMonitor::DisplayHotplugMonitor(LinuxDisplays& displays, std::uniqu
 {
 }
 
+DisplayHotplugMonitor::~DisplayHotplugMonitor()
+{
+    displays.stopKeepingConnectors();
+}
+
 int DisplayHotplugMonitor::fileDescriptor() const
 {
     return source->fileDescriptor();
 }
 
-std::optional<std::vector<DisplayHotplugMonitor::SeenDisplay>> DisplayHotplugMonitor::look() const
+std::optional<std::vector<DisplayHotplugMonitor::SeenDisplay>> DisplayHotplugMonitor::look()
 {
-    std::optional<std::vector<displayservices::DrmConnector>> active = displays.activeConnectors();
+    std::optional<std::vector<displayservices::DrmConnector>> active = displays.lookAtConnectors();
     if (!active) {
         return std::nullopt;
     }

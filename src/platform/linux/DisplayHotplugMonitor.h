@@ -22,7 +22,12 @@ class DisplayHotplugMonitor {
 public:
     static constexpr DisplayID noDisplay = 0;
 
+    // While it exists, `displays` answers its list queries from what the
+    // monitor saw last instead of reading sysfs each time.
     DisplayHotplugMonitor(LinuxDisplays& displays, std::unique_ptr<HotplugEventSource> source);
+    ~DisplayHotplugMonitor();
+    DisplayHotplugMonitor(const DisplayHotplugMonitor&) = delete;
+    DisplayHotplugMonitor& operator=(const DisplayHotplugMonitor&) = delete;
 
     int fileDescriptor() const;
     void processPending();
@@ -33,7 +38,7 @@ private:
         std::optional<displayservices::Edid> edid;
     };
 
-    std::optional<std::vector<SeenDisplay>> look() const;
+    std::optional<std::vector<SeenDisplay>> look();
     // Which displays an event concerns; updates `known`.
     std::vector<DisplayID> changedDisplays();
 

@@ -17,11 +17,33 @@ LinuxDisplays LinuxDisplays::fromEnvironment()
 
 std::optional<std::vector<displayservices::DrmConnector>> LinuxDisplays::activeConnectors() const
 {
+    // A step asks for the list three times (count, fill, count again); with
+    // a monitor watching, none of them needs to walk sysfs.
+    if (std::optional<std::vector<displayservices::DrmConnector>> known = kept.get()) {
+        return known;
+    }
     return displayservices::ConnectorScanner(root).activeConnectors();
 }
 
-// Every call reads sysfs afresh: the count and the fill are separate calls,
-// and the program's own retries are what deal with a change between them.
+std::optional<std::vector<displayservices::DrmConnector>> LinuxDisplays::lookAtConnectors()
+{
+    std::optional<std::vector<displayservices::DrmConnector>> active =
+        displayservices::ConnectorScanner(root).activeConnectors();
+    if (active) {
+        kept.keep(*active);
+    } else {
+        kept.drop();
+    }
+    return active;
+}
+
+void LinuxDisplays::stopKeepingConnectors()
+{
+    kept.drop();
+}
+
+// The count and the fill are separate calls, and the program's own retries
+// are what deal with a change between them.
 Status LinuxDisplays::activeDisplayList(std::span<DisplayID> ids, std::uint32_t& count)
 {
     std::optional<std::vector<displayservices::DrmConnector>> active = activeConnectors();

@@ -3,6 +3,7 @@
 #include "displayservices/DrmConnector.h"
 #include "displayservices/SysfsRoot.h"
 #include "platform/Displays.h"
+#include "platform/linux/ActiveConnectorCache.h"
 #include "platform/shared/ReconfigurationCallbacks.h"
 
 #include <filesystem>
@@ -27,14 +28,23 @@ public:
     Status registerReconfigurationCallback(DisplayReconfigurationCallback callback, void* userInfo) override;
     Status removeReconfigurationCallback(DisplayReconfigurationCallback callback, void* userInfo) override;
 
-    // For the hotplug monitor. Absent when the connectors cannot be read.
+    // The active connectors: the hotplug monitor's latest look while it
+    // keeps them, otherwise read from sysfs now. Absent when they cannot be read.
     std::optional<std::vector<displayservices::DrmConnector>> activeConnectors() const;
+
+    // For the hotplug monitor (on the main thread): reads sysfs now, and
+    // keeps what it found for activeConnectors() until the next look; a
+    // failed read keeps nothing.
+    std::optional<std::vector<displayservices::DrmConnector>> lookAtConnectors();
+    // The monitor goes: every query reads sysfs again.
+    void stopKeepingConnectors();
     // Calls every registered callback for one display (on the main thread).
     void deliverReconfiguration(DisplayID display, bool beginConfiguration);
 
 private:
     const displayservices::SysfsRoot root;
     ReconfigurationCallbacks callbacks;
+    ActiveConnectorCache kept;
 };
 
 } // namespace lumeno::platform
