@@ -57,14 +57,23 @@ bool AppDelegate::applicationShouldHandleReopen(bool)
     return false;
 }
 
-bool AppDelegate::applicationShouldStepBrightness(platform::BrightnessStepRequest request)
+void AppDelegate::applicationShouldStepBrightness(platform::BrightnessStepRequest request, StepAnswer taken)
 {
     requireMainThread("applicationShouldStepBrightness");
-    const BrightnessDirection direction =
-        request == platform::BrightnessStepRequest::up ? BrightnessDirection::up : BrightnessDirection::down;
-    // A whole press in one: the key-down decides and steps, and nothing is
-    // left open for a key-up, since the key tap's sequence never saw it.
-    return handleKeyDown(direction);
+    // Decided as a key-down would be, but nothing is left open for a
+    // key-up, since the key tap's sequence never saw one.
+    if (isSleeping || isTerminating || !canControlDisplays) {
+        // As for a key: the displays are probed again, so that the next
+        // request can be taken.
+        scheduleRefresh();
+        taken(false);
+        return;
+    }
+    stepsWaiting.steps += request == platform::BrightnessStepRequest::up ? 1 : -1;
+    stepsWaiting.answers.push_back(std::move(taken));
+    if (!stepsInFlight) {
+        startStepRequests();
+    }
 }
 
 AppDelegate::Inspection AppDelegate::inspect() const

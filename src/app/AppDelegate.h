@@ -52,7 +52,7 @@ public:
     bool applicationShouldTerminateAfterLastWindowClosed() override;
     bool applicationShouldHandleReopen(bool hasVisibleWindows) override;
     void applicationWillTerminate() override;
-    bool applicationShouldStepBrightness(platform::BrightnessStepRequest request) override;
+    void applicationShouldStepBrightness(platform::BrightnessStepRequest request, StepAnswer taken) override;
 
     // What the coordinator holds right now, for tests and the simulator.
     struct Inspection {
@@ -88,6 +88,9 @@ private:
     void finishRefreshAttempt(bool canControl, std::int64_t generation, int attempt);
     bool handleKeyDown(BrightnessDirection direction);
     void finishKeyAdjustment(bool canControl);
+    void startStepRequests();
+    void finishStepRequests(bool canControl);
+    void refuseStepRequests();
     void handleBrightnessChange(std::optional<float> value);
     void handlePermissionLost();
     void finishInitialSync(bool canControl);
@@ -151,6 +154,18 @@ private:
     bool isSleeping = false;
     bool isTerminating = false;
     std::int64_t refreshGeneration = 0;
+
+    // Step requests from outside (`lumeno step`) that arrive while one is
+    // being written wait, and go together as one adjustment of their summed
+    // steps once it is done: a flood of them then settles in a few writes
+    // instead of trailing behind its answers. Key presses keep their own
+    // one-at-a-time order.
+    struct StepRequests {
+        int steps = 0;
+        std::vector<StepAnswer> answers;
+    };
+    std::optional<StepRequests> stepsInFlight;
+    StepRequests stepsWaiting;
 };
 
 } // namespace lumeno

@@ -63,6 +63,8 @@ void AppDelegate::launch()
         return;
     }
 
+    // These run on the brightness thread and reach into the platform; that
+    // thread is joined at termination, while the platform is still whole.
     platform::Displays& displays = platform.displays;
     DisplayManager manager{
         std::move(service),

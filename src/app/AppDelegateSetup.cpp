@@ -237,6 +237,45 @@ void AppDelegate::finishKeyAdjustment(bool canControl)
     }
 }
 
+void AppDelegate::startStepRequests()
+{
+    stepsInFlight = std::exchange(stepsWaiting, StepRequests{});
+    controller->adjustBy(stepsInFlight->steps, weakly(&AppDelegate::finishStepRequests));
+}
+
+void AppDelegate::finishStepRequests(bool canControl)
+{
+    if (!stepsInFlight) {
+        return; // answered already, at sleep or termination
+    }
+    const std::vector<StepAnswer> answers = std::exchange(stepsInFlight, std::nullopt)->answers;
+    finishKeyAdjustment(canControl);
+    for (const StepAnswer& answer : answers) {
+        answer(canControl);
+    }
+    if (stepsWaiting.answers.empty()) {
+        return;
+    }
+    if (canControlDisplays && !isSleeping && !isTerminating) {
+        startStepRequests();
+    } else {
+        refuseStepRequests();
+        scheduleRefresh();
+    }
+}
+
+void AppDelegate::refuseStepRequests()
+{
+    std::vector<StepAnswer> answers = std::exchange(stepsWaiting, StepRequests{}).answers;
+    if (stepsInFlight) {
+        std::vector<StepAnswer> inFlight = std::exchange(stepsInFlight, std::nullopt)->answers;
+        answers.insert(answers.begin(), inFlight.begin(), inFlight.end());
+    }
+    for (const StepAnswer& answer : answers) {
+        answer(false);
+    }
+}
+
 void AppDelegate::handleBrightnessChange(std::optional<float> value)
 {
     if (isSleeping || isTerminating || !statusItem) {

@@ -1,6 +1,7 @@
 // Sleep, wake, session and display changes, and the clean-up at termination.
 #include "app/AppDelegate.h"
 
+#include "brightness/BrightnessController.h"
 #include "keys/BrightnessKeyTap.h"
 #include "menu/BrightnessStatusItem.h"
 #include "platform/Displays.h"
@@ -94,6 +95,13 @@ void AppDelegate::applicationWillTerminate()
         refreshWork->cancel();
     }
     keyTap->stop();
+    // Whoever asked for a step hears no now rather than never.
+    refuseStepRequests();
+    // The brightness thread ends here, while the displays it reaches are
+    // still there; queued steps are dropped rather than written on the way out.
+    if (controller) {
+        controller->finish();
+    }
     statusItem.reset();
     removeObservers();
 }

@@ -4,10 +4,14 @@ namespace lumeno {
 
 namespace {
 
-float stepped(float base, BrightnessDirection direction)
+float stepped(float base, int steps)
 {
-    return direction == BrightnessDirection::up ? base + BrightnessController::step
-                                                : base - BrightnessController::step;
+    return base + static_cast<float>(steps) * BrightnessController::step;
+}
+
+int stepsOf(BrightnessDirection direction)
+{
+    return direction == BrightnessDirection::up ? 1 : -1;
 }
 
 float clamped(float target)
@@ -40,23 +44,48 @@ BrightnessController::BrightnessController(Passkey, const Environment& environme
 
 void BrightnessController::adjust(std::optional<BrightnessDirection> direction, Completion completion)
 {
-    queue->async([self = shared_from_this(), direction, completion = std::move(completion)]() mutable {
-        self->report(self->perform(direction), std::move(completion));
+    enqueue(direction ? std::optional(stepsOf(*direction)) : std::nullopt, std::move(completion));
+}
+
+void BrightnessController::adjustBy(int steps, Completion completion)
+{
+    enqueue(steps, std::move(completion));
+}
+
+void BrightnessController::enqueue(std::optional<int> steps, Completion completion)
+{
+    if (!queue) {
+        report(std::nullopt, std::move(completion));
+        return;
+    }
+    queue->async([self = shared_from_this(), steps, completion = std::move(completion)]() mutable {
+        const std::optional<float> result = self->finished ? std::nullopt : self->perform(steps);
+        self->report(result, std::move(completion));
     });
 }
 
-std::optional<float> BrightnessController::perform(std::optional<BrightnessDirection> direction)
+void BrightnessController::finish()
+{
+    finished = true;
+    // Destroying the queue from here runs what is left of it (skipped now)
+    // and joins its thread: every work item holds this controller, and one
+    // still running after the platform went would reach displays that are
+    // gone.
+    queue.reset();
+}
+
+std::optional<float> BrightnessController::perform(std::optional<int> steps)
 {
     const std::vector<BrightnessDisplay> readable = displays.readableDisplays();
 
     float target = 0.0f;
-    if (!direction || !brightness) {
+    if (!steps || !brightness) {
         // Base from the displays: the reference display speaks for all.
         brightness = displays.referenceBrightness(readable);
         if (!brightness) {
             return std::nullopt;
         }
-        target = direction ? stepped(*brightness, *direction) : *brightness;
+        target = steps ? stepped(*brightness, *steps) : *brightness;
     } else {
         // Base from the cache: what the displays report now does not matter,
         // only which of them can be written.
@@ -64,7 +93,7 @@ std::optional<float> BrightnessController::perform(std::optional<BrightnessDirec
             brightness.reset();
             return std::nullopt;
         }
-        target = stepped(*brightness, *direction);
+        target = stepped(*brightness, *steps);
     }
 
     const float value = clamped(target);

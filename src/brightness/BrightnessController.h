@@ -6,6 +6,7 @@
 #include "platform/MainQueue.h"
 #include "platform/SerialQueue.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,6 +41,17 @@ public:
     // Afterwards, on the main thread: onBrightnessChange(result), then
     // completion(result is present).
     void adjust(std::optional<BrightnessDirection> direction, Completion completion);
+    // Several steps as one adjustment: `steps` sixteenths up (positive) or
+    // down (negative) from the same base a single step would use, clamped
+    // once; 0 writes the shared brightness again. Returns at once, and
+    // reports like adjust.
+    void adjustBy(int steps, Completion completion);
+
+    // For termination, on the main thread: what is still queued is skipped
+    // (each reports absent, and so does any later call), the adjustment in
+    // flight ends, and its thread is joined before this returns. Afterwards
+    // no display is touched again, so the displays' facilities may go.
+    void finish();
 
 private:
     struct Passkey {};
@@ -49,12 +61,16 @@ public:
                          BrightnessChange onBrightnessChange);
 
 private:
-    std::optional<float> perform(std::optional<BrightnessDirection> direction);
+    // `steps` absent asks for a synchronization.
+    void enqueue(std::optional<int> steps, Completion completion);
+    std::optional<float> perform(std::optional<int> steps);
     void report(std::optional<float> result, Completion completion);
 
     platform::MainQueue& mainQueue;
     platform::Logger logger; // nothing is logged here; kept for the category
-    std::unique_ptr<platform::SerialQueue> queue;
+    std::unique_ptr<platform::SerialQueue> queue; // null once finished
+    // Written on the main thread by finish(), read by the queue's work items.
+    std::atomic<bool> finished = false;
     const DisplayManager displays;
     const BrightnessChange onBrightnessChange;
     std::optional<float> brightness; // touched only on `queue`

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace lumeno::platform {
 
 // A brightness step that someone asked for outside the event stream: the
@@ -18,11 +20,13 @@ public:
     // the platform to do nothing of its own.
     virtual bool applicationShouldHandleReopen(bool hasVisibleWindows) = 0;
     virtual void applicationWillTerminate() = 0;
-    // One brightness step, taken exactly as a brightness key press would be.
-    // Answers at once whether it was taken: false while the displays cannot
-    // be controlled (the platform then reports that to whoever asked). A
-    // delegate that has no displays to step answers no.
-    virtual bool applicationShouldStepBrightness(BrightnessStepRequest) { return false; }
+    // One brightness step, taken as a brightness key press would be. Returns
+    // at once; `taken` is called exactly once, on the main thread, when the
+    // step is over: true only when a display took the new brightness (the
+    // platform reports a false to whoever asked). A delegate that has no
+    // displays to step answers no.
+    using StepAnswer = std::function<void(bool taken)>;
+    virtual void applicationShouldStepBrightness(BrightnessStepRequest, StepAnswer taken) { taken(false); }
 };
 
 enum class ActivationPolicy {

@@ -236,8 +236,18 @@ TEST(Keys, WhileAsleepAPressPassesAndNothingElseHappens)
     EXPECT_FALSE(w.state().keyTapActive);
 }
 
+// The answers a step request got, in the order they came.
+struct StepAnswers {
+    std::vector<bool> received;
+
+    lumeno::platform::ApplicationDelegate::StepAnswer next()
+    {
+        return [this](bool taken) { received.push_back(taken); };
+    }
+};
+
 // A step asked for by another invocation (`lumeno step`), where no tap sees
-// the keys: it goes the way of a key press and answers at once.
+// the keys: it goes the way of a key press and is answered once written.
 TEST(Keys, AStepRequestStepsLikeAPressWithoutAnyTap)
 {
     const struct {
@@ -255,15 +265,19 @@ TEST(Keys, AStepRequestStepsLikeAPressWithoutAnyTap)
         w.advance(1);
         ASSERT_FALSE(w.state().keyTapActive);
 
-        EXPECT_TRUE(w.app->applicationShouldStepBrightness(c.request));
+        StepAnswers answers;
+        w.app->applicationShouldStepBrightness(c.request, answers.next());
+        EXPECT_TRUE(answers.received.empty()) << "answered before the displays were written";
         w.advance(0);
+        EXPECT_EQ(answers.received, std::vector<bool>{true});
         EXPECT_FLOAT_EQ(w.brightness(1), c.expected);
         EXPECT_FLOAT_EQ(w.brightness(2), c.expected);
         EXPECT_FALSE(w.statusItem()->simButton()->title().empty()) << "the percentage shows";
 
         // A second request is a second step: no press is left open.
-        EXPECT_TRUE(w.app->applicationShouldStepBrightness(c.request));
+        w.app->applicationShouldStepBrightness(c.request, answers.next());
         w.advance(0);
+        EXPECT_EQ(answers.received, (std::vector<bool>{true, true}));
         EXPECT_FLOAT_EQ(w.brightness(1), 2 * c.expected - 0.4f);
     }
 }
@@ -276,14 +290,97 @@ TEST(Keys, AStepRequestWhileNotControllableIsRefusedAndStartsARefresh)
     w.advance(10); // no displays: every attempt fails
     const auto generation = w.state().refreshGeneration;
 
-    EXPECT_FALSE(w.app->applicationShouldStepBrightness(BrightnessStepRequest::up));
+    StepAnswers answers;
+    w.app->applicationShouldStepBrightness(BrightnessStepRequest::up, answers.next());
+    EXPECT_EQ(answers.received, std::vector<bool>{false}) << "refused at once";
     EXPECT_EQ(w.state().refreshGeneration, generation + 1);
 
     w.sim.displays.connect({1, 0.5f});
     w.advance(1);
-    EXPECT_TRUE(w.app->applicationShouldStepBrightness(BrightnessStepRequest::up));
+    w.app->applicationShouldStepBrightness(BrightnessStepRequest::up, answers.next());
+    w.advance(0);
     w.sim.workspace.post(WorkspaceNotification::willSleep);
-    EXPECT_FALSE(w.app->applicationShouldStepBrightness(BrightnessStepRequest::up));
+    w.app->applicationShouldStepBrightness(BrightnessStepRequest::up, answers.next());
+    EXPECT_EQ(answers.received, (std::vector<bool>{false, true, false}));
+}
+
+// The answer tells whether the write happened, not only whether the step
+// was accepted.
+TEST(Keys, AStepWhoseWritesAllFailIsAnsweredNo)
+{
+    CoordinatorWorld w;
+    w.returningUserWithTwoDisplays();
+    w.launch();
+    w.advance(1);
+    ASSERT_TRUE(w.state().canControlDisplays);
+    w.sim.displays.setWritable(1, false);
+    w.sim.displays.setWritable(2, false);
+
+    StepAnswers answers;
+    w.app->applicationShouldStepBrightness(BrightnessStepRequest::up, answers.next());
+    w.advance(0);
+    EXPECT_EQ(answers.received, std::vector<bool>{false});
+    EXPECT_FALSE(w.state().canControlDisplays);
+}
+
+// Requests that arrive while one is being written become one adjustment of
+// their summed steps; each of them still gets its own answer.
+TEST(Keys, StepRequestsWaitingBehindOneInFlightGoTogether)
+{
+    const struct {
+        const char* name;
+        std::vector<BrightnessStepRequest> waiting;
+        float finalLevel; // from 0.4, after the first step up
+    } cases[] = {
+        {"three ups", {BrightnessStepRequest::up, BrightnessStepRequest::up, BrightnessStepRequest::up}, 0.4f + 4 * 0.0625f},
+        {"up and down cancel out", {BrightnessStepRequest::up, BrightnessStepRequest::down}, 0.4625f},
+        {"more downs than the way to the bottom", std::vector<BrightnessStepRequest>(12, BrightnessStepRequest::down), 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CoordinatorWorld w;
+        w.returningUserWithTwoDisplays(); // the main display at 0.4
+        w.launch();
+        w.advance(1);
+        std::vector<float> written;
+        w.sim.displays.setIoObserver([&](const lumeno::sim::SimDisplays::IoEvent& event) {
+            if (event.kind == lumeno::sim::SimDisplays::IoEvent::Kind::write && event.display == 2) {
+                written.push_back(event.value);
+            }
+        });
+
+        StepAnswers answers;
+        w.sim.scheduler.setSerialQueuesPaused(true);
+        w.app->applicationShouldStepBrightness(BrightnessStepRequest::up, answers.next());
+        for (BrightnessStepRequest request : c.waiting) {
+            w.app->applicationShouldStepBrightness(request, answers.next());
+        }
+        w.sim.scheduler.setSerialQueuesPaused(false);
+        w.advance(0);
+
+        EXPECT_EQ(answers.received, std::vector<bool>(c.waiting.size() + 1, true));
+        ASSERT_EQ(written.size(), 2u) << "one write for the first, one for all that waited";
+        EXPECT_FLOAT_EQ(written[0], 0.4625f);
+        EXPECT_FLOAT_EQ(written[1], c.finalLevel);
+    }
+}
+
+TEST(Termination, StepRequestsStillOpenAreAnsweredNoAndNotWritten)
+{
+    CoordinatorWorld w;
+    w.returningUserWithTwoDisplays();
+    w.launch();
+    w.advance(1);
+    StepAnswers answers;
+    w.sim.scheduler.setSerialQueuesPaused(true);
+    w.app->applicationShouldStepBrightness(BrightnessStepRequest::up, answers.next());
+    w.app->applicationShouldStepBrightness(BrightnessStepRequest::up, answers.next());
+    w.sim.application.terminate();
+    EXPECT_EQ(answers.received, (std::vector<bool>{false, false}));
+    w.sim.scheduler.setSerialQueuesPaused(false);
+    w.advance(5);
+    EXPECT_EQ(answers.received.size(), 2u) << "each request is answered once";
+    EXPECT_FLOAT_EQ(w.brightness(2), 0.4f);
 }
 
 TEST(Termination, CleansUpInOrderAndLeavesNothingRunning)

@@ -2,11 +2,14 @@
 
 #include "FakeDisplays.h"
 #include "platform/sim/SimLog.h"
+#include "platform/shared/ThreadSerialQueue.h"
 #include "platform/sim/SimScheduler.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -179,6 +182,128 @@ TEST(BrightnessController, QueuedWorkKeepsTheControllerAlive)
     f.scheduler.runPending();
     EXPECT_EQ(f.events, (std::vector<std::string>{"change", "done:true"}));
     EXPECT_TRUE(weak.expired());
+}
+
+// Several steps at once start from the same base a single step would, and
+// clamp once.
+TEST(BrightnessController, AnAdjustmentBySeveralStepsAddsThemUpFirst)
+{
+    const struct {
+        const char* name;
+        bool cached; // a synchronization ran first
+        int steps;
+        float written;
+    } cases[] = {
+        {"three up from the cache", true, 3, 0.6875f},
+        {"three down from the cache", true, -3, 0.3125f},
+        {"none: the cache written again", true, 0, 0.5f},
+        {"beyond the top", true, 20, 1.0f},
+        {"beyond the bottom", true, -9, 0.0f},
+        {"without a cache, from the reference", false, 2, 0.625f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControllerFixture f(std::make_shared<FakeDisplays>(std::vector<FakeDisplays::Display>{{1, 0.5f}}, 1));
+        if (c.cached) {
+            f.adjust(sync);
+            f.scheduler.runPending();
+            f.fake->displays[0].reading = 0.9f; // the cache, not this, is the base
+        }
+        f.controller->adjustBy(c.steps, [&](bool ok) { f.events.push_back(ok ? "done:true" : "done:false"); });
+        f.scheduler.runPending();
+        ASSERT_FALSE(f.fake->writes.empty());
+        EXPECT_FLOAT_EQ(f.fake->writes.back().value, c.written);
+        EXPECT_EQ(f.events.back(), "done:true");
+    }
+}
+
+// A display service whose first write waits until the test lets it go.
+class HeldDisplay final : public lumeno::DisplayBrightnessService {
+public:
+    std::optional<float> brightness(lumeno::platform::DisplayID) override { return 0.5f; }
+    bool setBrightness(lumeno::platform::DisplayID, float) override
+    {
+        if (writes.fetch_add(1) == 0) {
+            writing.set_value();
+            release.get_future().wait();
+        }
+        return true;
+    }
+
+    std::atomic<int> writes = 0;
+    std::promise<void> writing;
+    std::promise<void> release;
+};
+
+// Thread-backed queues that run `onDestroy` as soon as their owner starts
+// destroying them, before the worker is joined.
+class WatchedDispatch final : public lumeno::platform::Dispatch {
+public:
+    explicit WatchedDispatch(std::function<void()> onDestroy) : onDestroy(std::move(onDestroy)) {}
+
+    std::unique_ptr<lumeno::platform::SerialQueue> makeSerialQueue(std::string label,
+                                                                   lumeno::platform::QualityOfService qos) override
+    {
+        return std::make_unique<Queue>(threads.makeSerialQueue(std::move(label), qos), onDestroy);
+    }
+
+private:
+    class Queue final : public lumeno::platform::SerialQueue {
+    public:
+        Queue(std::unique_ptr<lumeno::platform::SerialQueue> inner, std::function<void()> onDestroy)
+            : inner(std::move(inner)), onDestroy(std::move(onDestroy))
+        {
+        }
+        ~Queue() override
+        {
+            onDestroy();
+            inner.reset();
+        }
+        void async(std::function<void()> task) override { inner->async(std::move(task)); }
+        const std::string& label() const override { return inner->label(); }
+        lumeno::platform::QualityOfService qualityOfService() const override { return inner->qualityOfService(); }
+
+    private:
+        std::unique_ptr<lumeno::platform::SerialQueue> inner;
+        std::function<void()> onDestroy;
+    };
+
+    lumeno::platform::ThreadDispatch threads;
+    std::function<void()> onDestroy;
+};
+
+// Termination with a backlog: the write in flight ends, nothing queued is
+// written, every request still hears back, and the worker is gone when
+// finish() returns.
+TEST(BrightnessController, FinishEndsTheAdjustmentInFlightAndSkipsTheBacklog)
+{
+    auto held = std::make_shared<HeldDisplay>();
+    WatchedDispatch dispatch([&held] { held->release.set_value(); });
+    lumeno::sim::SimScheduler scheduler;
+    lumeno::sim::SimMainQueue mainQueue{scheduler};
+    lumeno::sim::SimLog log;
+    std::vector<std::optional<float>> changes;
+    auto controller = BrightnessController::create(
+        {dispatch, mainQueue, log, "org.lumeno.Lumeno"},
+        lumeno::DisplayManager{held, [] { return std::vector<lumeno::platform::DisplayID>{1}; }, [] { return 1u; }},
+        [&](std::optional<float> value) { changes.push_back(value); });
+
+    constexpr int backlog = 300;
+    int answered = 0;
+    for (int i = 0; i < backlog; ++i) {
+        controller->adjust(up, [&](bool) { ++answered; });
+    }
+    ASSERT_EQ(held->writing.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    controller->finish();
+    EXPECT_EQ(held->writes, 1) << "a queued step was written after finish";
+
+    controller->adjust(up, [&](bool) { ++answered; });
+    scheduler.runPending();
+    EXPECT_EQ(answered, backlog + 1);
+    ASSERT_EQ(changes.size(), static_cast<std::size_t>(backlog + 1));
+    EXPECT_FLOAT_EQ(changes.front().value(), 0.5625f);
+    EXPECT_EQ(std::count(changes.begin(), changes.end(), std::nullopt), backlog);
+    EXPECT_EQ(held->writes, 1);
 }
 
 // The queue on a real worker thread: under ThreadSanitizer this shows the

@@ -41,7 +41,6 @@ public:
         return false;
     }
     void applicationWillTerminate() override { calls.emplace_back("will-terminate"); }
-    bool applicationShouldStepBrightness(lumeno::platform::BrightnessStepRequest) override { return false; }
 };
 
 // Ends a test that would otherwise hang, without hiding the failure.

@@ -176,7 +176,6 @@ public:
         return false;
     }
     void applicationWillTerminate() override { calls.emplace_back("will-terminate"); }
-    bool applicationShouldStepBrightness(lumeno::platform::BrightnessStepRequest) override { return false; }
 };
 
 TEST(LumenoExecutable, TheRunningLumenoHearsTheSecondLaunchAsAReopen)

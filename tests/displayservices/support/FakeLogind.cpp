@@ -1,21 +1,26 @@
 // A stand-in for logind on a private bus: it owns org.freedesktop.login1,
 // serves Session.SetBrightness on session/auto, appends every call to a log
-// file and answers as told. Prints "ready" once it owns its name.
+// file and answers as told, after a delay when asked to stand for a slow
+// write. Prints "ready" once it owns its name.
 //
-//   lumeno-fake-logind ADDRESS LOG_FILE [--refuse]
+//   lumeno-fake-logind ADDRESS LOG_FILE [--refuse] [--delay-ms=N]
 
 #include <systemd/sd-bus.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <thread>
 
 namespace {
 
 struct Options {
     std::string log;
     bool refuse = false;
+    std::chrono::milliseconds delay{0};
 };
 
 int setBrightness(sd_bus_message* message, void* userdata, sd_bus_error* error)
@@ -27,6 +32,9 @@ int setBrightness(sd_bus_message* message, void* userdata, sd_bus_error* error)
     if (int r = sd_bus_message_read(message, "ssu", &subsystem, &name, &value); r < 0) {
         return r;
     }
+    // A panel whose driver takes its time, as the caller sees it: the answer
+    // comes once the "write" is done.
+    std::this_thread::sleep_for(options->delay);
     if (FILE* log = std::fopen(options->log.c_str(), "a")) {
         std::fprintf(log, "%s %s %u\n", subsystem, name, value);
         std::fclose(log);
@@ -48,10 +56,19 @@ const sd_bus_vtable sessionVTable[] = {
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s ADDRESS LOG_FILE [--refuse]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s ADDRESS LOG_FILE [--refuse] [--delay-ms=N]\n", argv[0]);
         return 2;
     }
-    Options options{argv[2], argc > 3 && std::strcmp(argv[3], "--refuse") == 0};
+    Options options{argv[2]};
+    for (int i = 3; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        constexpr std::string_view delayOption = "--delay-ms=";
+        if (argument == "--refuse") {
+            options.refuse = true;
+        } else if (argument.starts_with(delayOption)) {
+            options.delay = std::chrono::milliseconds(std::stoi(std::string(argument.substr(delayOption.size()))));
+        }
+    }
     sd_bus* bus = nullptr;
     if (sd_bus_new(&bus) < 0 || sd_bus_set_address(bus, argv[1]) < 0 || sd_bus_set_bus_client(bus, 1) < 0 ||
         sd_bus_start(bus) < 0) {

@@ -32,11 +32,14 @@ PrivateSystemBus::~PrivateSystemBus()
     ::unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
 }
 
-bool PrivateSystemBus::startLogind(bool refuse)
+bool PrivateSystemBus::startLogind(bool refuse, std::chrono::milliseconds delay)
 {
     std::vector<std::string> arguments{LUMENO_FAKE_LOGIND, address, (folder / "logind.log").string()};
     if (refuse) {
         arguments.push_back("--refuse");
+    }
+    if (delay.count() > 0) {
+        arguments.push_back("--delay-ms=" + std::to_string(delay.count()));
     }
     logind = std::make_unique<ChildProcess>(arguments);
     return logind->readLine(startTimeout) == "ready";

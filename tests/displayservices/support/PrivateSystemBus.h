@@ -2,6 +2,7 @@
 
 #include "ChildProcess.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,8 +17,10 @@ public:
     ~PrivateSystemBus();
 
     bool running() const { return !address.empty(); }
-    // Starts lumeno-fake-logind; true once it owns its name.
-    bool startLogind(bool refuse);
+    const std::string& busAddress() const { return address; }
+    // Starts lumeno-fake-logind; true once it owns its name. Each of its
+    // answers comes after `delay`, as from a slow panel.
+    bool startLogind(bool refuse, std::chrono::milliseconds delay = std::chrono::milliseconds(0));
     // The SetBrightness calls logind received, one "subsystem name value" a line.
     std::string logindCalls() const;
 

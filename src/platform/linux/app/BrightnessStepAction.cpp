@@ -27,23 +27,28 @@ QString wordOf(const QVariantList& parameter)
 
 void BrightnessStepAction::install(ApplicationActions& actions, QtApplication& application)
 {
-    actions.add(name, [&application](const QVariantList& parameter) { return perform(application, parameter); });
+    actions.addDeferred(name, [&application](const QVariantList& parameter, ApplicationActions::Answer answer) {
+        perform(application, parameter, std::move(answer));
+    });
 }
 
-ApplicationActions::Failure BrightnessStepAction::perform(QtApplication& application, const QVariantList& parameter)
+void BrightnessStepAction::perform(QtApplication& application, const QVariantList& parameter,
+                                   ApplicationActions::Answer answer)
 {
     const std::optional<BrightnessStepRequest> request = parseStepDirection(wordOf(parameter).toStdString());
     if (!request) {
-        return "A step goes up or down.";
+        answer("A step goes up or down.");
+        return;
     }
-    const std::optional<bool> taken = application.stepBrightness(*request);
-    if (!taken) {
-        return "Lumeno is starting or quitting and cannot step brightness now.";
-    }
-    if (!*taken) {
-        return "Lumeno cannot control the displays right now; its setup window tells why.";
-    }
-    return std::nullopt;
+    application.stepBrightness(*request, [answer = std::move(answer)](std::optional<bool> taken) {
+        if (!taken) {
+            answer("Lumeno is starting or quitting and cannot step brightness now.");
+        } else if (!*taken) {
+            answer("Lumeno cannot control the displays right now; its setup window tells why.");
+        } else {
+            answer(std::nullopt);
+        }
+    });
 }
 
 } // namespace lumeno::platform

@@ -4,6 +4,13 @@ namespace lumeno::platform {
 
 void ApplicationActions::add(const std::string& name, Handler handler)
 {
+    addDeferred(name, [handler = std::move(handler)](const QVariantList& parameter, Answer answer) {
+        answer(handler(parameter));
+    });
+}
+
+void ApplicationActions::addDeferred(const std::string& name, DeferredHandler handler)
+{
     handlers[name] = std::move(handler);
 }
 
@@ -17,13 +24,14 @@ bool ApplicationActions::contains(const std::string& name) const
     return handlers.contains(name);
 }
 
-ApplicationActions::Failure ApplicationActions::perform(const std::string& name, const QVariantList& parameter) const
+void ApplicationActions::perform(const std::string& name, const QVariantList& parameter, Answer answer) const
 {
     const auto found = handlers.find(name);
     if (found == handlers.end()) {
-        return "Lumeno has no action called \"" + name + "\".";
+        answer("Lumeno has no action called \"" + name + "\".");
+        return;
     }
-    return found->second(parameter);
+    found->second(parameter, std::move(answer));
 }
 
 } // namespace lumeno::platform

@@ -16,18 +16,25 @@ class ApplicationActions {
 public:
     // Absent when the action was done; otherwise one line that says why not.
     using Failure = std::optional<std::string>;
+    using Answer = std::function<void(Failure)>;
+    // An action that is done by the time it returns.
     using Handler = std::function<Failure(const QVariantList& parameter)>;
+    // An action that finishes later: it calls `answer` exactly once, on the
+    // main thread, when it is done.
+    using DeferredHandler = std::function<void(const QVariantList& parameter, Answer answer)>;
 
     // A later handler for the same name replaces the earlier one.
     void add(const std::string& name, Handler handler);
+    void addDeferred(const std::string& name, DeferredHandler handler);
     void remove(const std::string& name);
     bool contains(const std::string& name) const;
 
-    // Runs the action's handler; an unknown name is a failure too.
-    Failure perform(const std::string& name, const QVariantList& parameter) const;
+    // Runs the action's handler and passes its outcome to `answer`; an
+    // unknown name is a failure too.
+    void perform(const std::string& name, const QVariantList& parameter, Answer answer) const;
 
 private:
-    std::map<std::string, Handler, std::less<>> handlers;
+    std::map<std::string, DeferredHandler, std::less<>> handlers;
 };
 
 } // namespace lumeno::platform

@@ -1,5 +1,6 @@
 #include "platform/linux/desktop/ApplicationBusObject.h"
 
+#include <QDBusConnection>
 #include <QDBusMessage>
 
 namespace lumeno::platform {
@@ -47,9 +48,14 @@ void ApplicationBusObject::ActivateAction(const QString& actionName, const QVari
                        QStringLiteral("Lumeno has no action called \"%1\".").arg(actionName));
         return;
     }
-    if (const auto failure = actions.perform(name, parameter)) {
-        sendErrorReply(QString::fromLatin1(actionFailedError), QString::fromStdString(*failure));
-    }
+    // The reply waits for the action to be done (a step, for the write to
+    // the displays) without holding up the loop; it goes out over the
+    // connection the call came in on.
+    setDelayedReply(true);
+    actions.perform(name, parameter, [bus = connection(), call = message()](const ApplicationActions::Failure& failure) {
+        bus.send(failure ? call.createErrorReply(QString::fromLatin1(actionFailedError), QString::fromStdString(*failure))
+                         : call.createReply());
+    });
 }
 
 } // namespace lumeno::platform

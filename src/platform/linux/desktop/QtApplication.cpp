@@ -80,12 +80,17 @@ void QtApplication::reopen(const ActivationRequest& request)
     delegate->applicationShouldHandleReopen(hasVisibleWindows);
 }
 
-std::optional<bool> QtApplication::stepBrightness(BrightnessStepRequest request)
+void QtApplication::stepBrightness(BrightnessStepRequest request, StepOutcome answer)
 {
     if (!launched || terminating || !delegate) {
-        return std::nullopt;
+        answer(std::nullopt);
+        return;
     }
-    return delegate->applicationShouldStepBrightness(request);
+    // A step still being written when termination begins is answered no by
+    // the delegate; say why.
+    delegate->applicationShouldStepBrightness(request, [this, answer = std::move(answer)](bool taken) {
+        answer(terminating ? std::nullopt : std::optional(taken));
+    });
 }
 
 void QtApplication::finishLaunching()

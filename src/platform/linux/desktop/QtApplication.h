@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -35,9 +36,11 @@ public:
 
     // The user started Lumeno again while it runs.
     void reopen(const ActivationRequest& request);
-    // A brightness step asked for from outside (`lumeno step`): the
-    // delegate's answer, or absent before the launch or once terminating.
-    std::optional<bool> stepBrightness(BrightnessStepRequest request);
+    // A brightness step asked for from outside (`lumeno step`). `answer`
+    // hears, once the step is over, whether a display took it: absent
+    // before the launch or once terminating.
+    using StepOutcome = std::function<void(std::optional<bool> taken)>;
+    void stepBrightness(BrightnessStepRequest request, StepOutcome answer);
 
     std::optional<ActivationPolicy> activationPolicy() const { return policy; }
     // The tokens of the latest reopen, for whoever raises a window next.
