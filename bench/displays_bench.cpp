@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -30,22 +31,45 @@ std::filesystem::path memoryBackedFolder()
                                                                : std::filesystem::temp_directory_path();
 }
 
-std::shared_ptr<lumeno::DisplayServices> loadLibrary(const SysfsFixture& sysfs,
-                                                     lumeno::platform::PosixDynamicLibraries& libraries)
+// The library reads LUMENO_SYSFS_ROOT once, when it is first loaded, and
+// stays loaded for the rest of the process (it is never unmapped). So every
+// benchmark, and every repetition of one, shares one fixture tree: a laptop
+// panel and two external monitors on a second graphics card, made on first
+// use and kept until the process ends.
+struct Machine {
+    static constexpr int writeDurationUs = 50'000;
+
+    Machine() : sysfs(memoryBackedFolder())
+    {
+        lumeno::testing::makeLaptop(sysfs);
+        desktop = lumeno::testing::makeDesktop(sysfs, 1);
+        fake_ddc_reset();
+        fake_ddc_add_monitor(5, desktop.leftEdid.data(), 0, 100);
+        fake_ddc_add_monitor(6, desktop.rightEdid.data(), 0, 100);
+        fake_ddc_set_write_duration_us(5, writeDurationUs);
+        fake_ddc_set_write_duration_us(6, writeDurationUs);
+        ::setenv("LUMENO_SYSFS_ROOT", sysfs.root().c_str(), 1);
+        ::setenv("LUMENO_DDC_LIBRARY", LUMENO_FAKE_DDCUTIL, 1);
+        service = lumeno::DisplayServices::create(libraries, LUMENO_DISPLAYSERVICES_LIBRARY);
+    }
+
+    SysfsFixture sysfs;
+    lumeno::testing::Desktop desktop;
+    lumeno::platform::PosixDynamicLibraries libraries;
+    std::shared_ptr<lumeno::DisplayServices> service;
+};
+
+Machine& machine()
 {
-    ::setenv("LUMENO_SYSFS_ROOT", sysfs.root().c_str(), 1);
-    ::setenv("LUMENO_DDC_LIBRARY", LUMENO_FAKE_DDCUTIL, 1);
-    return lumeno::DisplayServices::create(libraries, LUMENO_DISPLAYSERVICES_LIBRARY);
+    static Machine shared;
+    return shared;
 }
 
 // One brightness key press on a laptop: read the panel, write the next step.
 // Target: 50 µs.
 void BM_BacklightStep(benchmark::State& state)
 {
-    SysfsFixture sysfs(memoryBackedFolder());
-    lumeno::testing::makeLaptop(sysfs);
-    lumeno::platform::PosixDynamicLibraries libraries;
-    auto service = loadLibrary(sysfs, libraries);
+    const std::shared_ptr<lumeno::DisplayServices>& service = machine().service;
     if (!service || !service->brightness(95)) {
         state.SkipWithError("the library cannot read the fixture panel");
         return;
@@ -66,25 +90,21 @@ void BM_HeldKeyTwoMonitors(benchmark::State& state)
 {
     constexpr int steps = 30;
     constexpr auto heldFor = std::chrono::seconds(1);
-    constexpr int writeDurationUs = 50'000;
     constexpr int patienceMs = 10'000;
 
-    fake_ddc_reset();
-    SysfsFixture sysfs(memoryBackedFolder());
-    lumeno::testing::Desktop desktop = lumeno::testing::makeDesktop(sysfs);
-    fake_ddc_add_monitor(5, desktop.leftEdid.data(), 0, 100);
-    fake_ddc_add_monitor(6, desktop.rightEdid.data(), 0, 100);
-    fake_ddc_set_write_duration_us(5, writeDurationUs);
-    fake_ddc_set_write_duration_us(6, writeDurationUs);
-    lumeno::platform::PosixDynamicLibraries libraries;
-    auto service = loadLibrary(sysfs, libraries);
-    lumeno::displayservices::SysfsRoot root(sysfs.root());
+    const std::shared_ptr<lumeno::DisplayServices>& service = machine().service;
+    lumeno::displayservices::SysfsRoot root(machine().sysfs.root());
     auto connectors = lumeno::displayservices::ConnectorScanner(root).activeConnectors();
-    if (!service || !connectors || connectors->size() != 2) {
+    std::vector<lumeno::platform::DisplayID> monitors;
+    for (const auto& connector : connectors.value_or(std::vector<lumeno::displayservices::DrmConnector>{})) {
+        if (connector.kind != lumeno::displayservices::ConnectorKind::internal) {
+            monitors.push_back(connector.id);
+        }
+    }
+    if (!service || monitors.size() != 2) {
         state.SkipWithError("the fixture desktop did not load");
         return;
     }
-    const lumeno::platform::DisplayID monitors[] = {(*connectors)[0].id, (*connectors)[1].id};
     const auto ready = Clock::now() + std::chrono::milliseconds(patienceMs);
     while (!(service->brightness(monitors[0]) && service->brightness(monitors[1])) && Clock::now() < ready) {
         std::this_thread::yield(); // detection and the first probe run on the monitors' own threads
@@ -126,8 +146,6 @@ void BM_HeldKeyTwoMonitors(benchmark::State& state)
     if (!endedAtLastValue) {
         state.SkipWithError("a monitor did not end at the last value");
     }
-    service.reset();
-    fake_ddc_reset();
 }
 BENCHMARK(BM_HeldKeyTwoMonitors)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

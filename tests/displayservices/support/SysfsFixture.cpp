@@ -157,15 +157,15 @@ Laptop makeLaptop(SysfsFixture& sysfs)
     return laptop;
 }
 
-Desktop makeDesktop(SysfsFixture& sysfs)
+Desktop makeDesktop(SysfsFixture& sysfs, unsigned card)
 {
     const fs::path gpu = sysfs.addGpu("0000:03:00.0");
     Desktop desktop;
     desktop.leftEdid = SysfsFixture::makeEdid("DEL", 0x4123, 1001);
     desktop.rightEdid = SysfsFixture::makeEdid("GSM", 0x5b09, 2002);
-    desktop.left = sysfs.addConnector(gpu, 0, "DP-1", ConnectorSetup().withEdid(desktop.leftEdid));
-    desktop.right = sysfs.addConnector(gpu, 0, "DP-2", ConnectorSetup().withEdid(desktop.rightEdid));
-    sysfs.addConnector(gpu, 0, "HDMI-A-1", ConnectorSetup().withStatus("disconnected").withEnabled("disabled"));
+    desktop.left = sysfs.addConnector(gpu, card, "DP-1", ConnectorSetup().withEdid(desktop.leftEdid));
+    desktop.right = sysfs.addConnector(gpu, card, "DP-2", ConnectorSetup().withEdid(desktop.rightEdid));
+    sysfs.addConnector(gpu, card, "HDMI-A-1", ConnectorSetup().withStatus("disconnected").withEnabled("disabled"));
     const fs::path leftAdapter = sysfs.addI2cAdapter(gpu, 5, "AMDGPU DM i2c hw bus 0");
     sysfs.link(desktop.left / "ddc", leftAdapter);
     sysfs.addI2cAdapter(desktop.right, 6, "AMDGPU DM aux hw bus 1");

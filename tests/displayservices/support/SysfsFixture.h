@@ -73,12 +73,14 @@ struct Laptop {
 Laptop makeLaptop(SysfsFixture& sysfs);
 
 struct Desktop {
-    std::filesystem::path left;  // card0-DP-1, DDC on i2c-5 through its "ddc" link
-    std::filesystem::path right; // card0-DP-2, DDC on i2c-6 inside its folder
+    std::filesystem::path left;  // card<N>-DP-1, DDC on i2c-5 through its "ddc" link
+    std::filesystem::path right; // card<N>-DP-2, DDC on i2c-6 inside its folder
     std::vector<std::uint8_t> leftEdid;
     std::vector<std::uint8_t> rightEdid;
 };
-Desktop makeDesktop(SysfsFixture& sysfs);
+// On card `card` of its own graphics card (another than a laptop's card0,
+// when both share one tree).
+Desktop makeDesktop(SysfsFixture& sysfs, unsigned card = 0);
 
 struct HybridLaptop {
     std::filesystem::path panel;       // card0-eDP-1 on the integrated GPU
