@@ -233,51 +233,54 @@ TEST_F(LumenoStepsTest, AFloodOfStepsSettlesByTheLastAnswer)
     EXPECT_EQ(backlight(), 10 + 62); // one sixteenth of the lit range above the floor
 }
 
-// SIGTERM while 300 key presses wait behind a write that takes 200 ms: the
-// write in flight ends, the rest are dropped, and Lumeno exits cleanly
-// (under AddressSanitizer: nothing touched after it was freed).
-TEST_F(LumenoStepsTest, SigtermWithThreeHundredQueuedKeyPressesEndsCleanly)
-{
-    makeBacklightReadOnly();
-    ASSERT_TRUE(system.startLogind(false, slowWrite));
-    TestXClient user(server.displayName());
-    ASSERT_TRUE(user.connected());
-    const auto upKey = user.keyCodeOf(keysym::monBrightnessUp);
-    ASSERT_TRUE(upKey);
-    ASSERT_TRUE(startLumeno()) << "lumeno never took a step";
+// How many writes logind had seen when the presses began, and in all.
+struct LogindWrites {
+    std::size_t beforeTheEnd = 0;
+    std::size_t inAll = 0;
+};
 
-    const std::size_t before = logindWrites();
-    for (int i = 0; i < 300; ++i) {
-        user.press(*upKey);
-        user.release(*upKey);
+class QueuedPressesTest : public LumenoStepsTest {
+protected:
+    // SIGTERM while 300 presses of `key` queue up behind writes that take
+    // `writeTime` each: the write in flight ends, the rest are dropped, and
+    // Lumeno exits cleanly (under AddressSanitizer: nothing touched after it
+    // was freed). Absent when the presses never arrived.
+    std::optional<LogindWrites> endWithQueuedPresses(std::uint32_t key, std::chrono::milliseconds writeTime)
+    {
+        makeBacklightReadOnly();
+        TestXClient user(server.displayName());
+        const std::optional<std::uint8_t> code = user.keyCodeOf(key);
+        if (!system.startLogind(false, writeTime) || !user.connected() || !code || !startLumeno()) {
+            return std::nullopt;
+        }
+        const std::size_t before = logindWrites();
+        for (int i = 0; i < 300; ++i) {
+            user.press(*code);
+            user.release(*code);
+        }
+        if (!waitUntil([&] { return logindWrites() >= before + 2; }, launchDeadline)) {
+            return std::nullopt;
+        }
+        ::kill(static_cast<pid_t>(lumeno.processId()), SIGTERM);
+        EXPECT_TRUE(endedCleanly(launchDeadline));
+        return LogindWrites{before, logindWrites()};
     }
-    ASSERT_TRUE(waitUntil([&] { return logindWrites() >= before + 2; }, launchDeadline)) << "the keys never arrived";
-    ::kill(static_cast<pid_t>(lumeno.processId()), SIGTERM);
-    ASSERT_TRUE(endedCleanly(launchDeadline));
-    EXPECT_LT(logindWrites(), before + 20) << "queued presses were written on the way out";
+};
+
+TEST_F(QueuedPressesTest, SigtermBehindASlowWriteEndsCleanly)
+{
+    const std::optional<LogindWrites> writes = endWithQueuedPresses(keysym::monBrightnessUp, slowWrite);
+    ASSERT_TRUE(writes);
+    EXPECT_LT(writes->inAll, writes->beforeTheEnd + 20) << "queued presses were written on the way out";
 }
 
-// The same with writes that take 5 ms: the backlog drains while Lumeno
-// tears down, which is when a step would reach displays already gone.
-TEST_F(LumenoStepsTest, SigtermWithABacklogOfQuickWritesEndsCleanly)
+// With writes that take 5 ms the backlog drains while Lumeno tears down,
+// which is when a step would reach displays already gone.
+TEST_F(QueuedPressesTest, SigtermWithABacklogOfQuickWritesEndsCleanly)
 {
-    makeBacklightReadOnly();
-    ASSERT_TRUE(system.startLogind(false, 5ms));
-    TestXClient user(server.displayName());
-    ASSERT_TRUE(user.connected());
-    const auto downKey = user.keyCodeOf(keysym::monBrightnessDown);
-    ASSERT_TRUE(downKey);
-    ASSERT_TRUE(startLumeno()) << "lumeno never took a step";
-
-    const std::size_t before = logindWrites();
-    for (int i = 0; i < 300; ++i) {
-        user.press(*downKey);
-        user.release(*downKey);
-    }
-    ASSERT_TRUE(waitUntil([&] { return logindWrites() >= before + 2; }, launchDeadline)) << "the keys never arrived";
-    ::kill(static_cast<pid_t>(lumeno.processId()), SIGTERM);
-    EXPECT_TRUE(endedCleanly(launchDeadline));
-    EXPECT_LT(logindWrites(), before + 300) << "the whole backlog was written on the way out";
+    const std::optional<LogindWrites> writes = endWithQueuedPresses(keysym::monBrightnessDown, 5ms);
+    ASSERT_TRUE(writes);
+    EXPECT_LT(writes->inAll, writes->beforeTheEnd + 300) << "the whole backlog was written on the way out";
 }
 
 // Quit from the panel's menu with 300 `lumeno step` requests waiting on a
