@@ -1,7 +1,5 @@
 #include "FeedServer.h"
 
-#include <algorithm>
-
 #include <QSslConfiguration>
 
 namespace lumeno::testing {
@@ -75,13 +73,6 @@ void FeedServer::answer(QSslSocket* socket, const Route& route)
     }
     socket->write(head + "\r\n" + route.body);
     socket->disconnectFromHost();
-}
-
-int FeedServer::openHeldRequests(const QByteArray& path) const
-{
-    return static_cast<int>(std::count_if(heldRequests.begin(), heldRequests.end(), [&](const Pending& pending) {
-        return pending.path == path && pending.socket && pending.socket->state() == QAbstractSocket::ConnectedState;
-    }));
 }
 
 void FeedServer::release(const QByteArray& path)

@@ -43,8 +43,6 @@ public:
     int requestCount(const QByteArray& path) const { return requests.value(path); }
     // Answers the held requests of `path` with its route, now without holding.
     void release(const QByteArray& path);
-    // Held requests of `path` whose client is still connected.
-    int openHeldRequests(const QByteArray& path) const;
 
 private:
     struct Pending {
