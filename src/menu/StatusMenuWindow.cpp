@@ -10,7 +10,7 @@ namespace lumeno {
 
 namespace {
 
-constexpr double contentWidth = 380.0;
+constexpr double contentWidth = 440.0;
 constexpr double contentMargin = 24.0;
 constexpr double rootSpacing = 10.0;
 constexpr double levelPointSize = 20.0;
