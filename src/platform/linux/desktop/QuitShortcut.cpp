@@ -6,6 +6,12 @@
 
 namespace lumeno::platform {
 
+namespace {
+
+constexpr QKeyCombination quitKey(Qt::ControlModifier, Qt::Key_Q);
+
+} // namespace
+
 QuitShortcut::QuitShortcut(std::function<void()> onQuit) : onQuit(std::move(onQuit))
 {
     qGuiApp->installEventFilter(this);
@@ -25,7 +31,10 @@ bool QuitShortcut::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress || !watched->isWindowType()) {
         return false;
     }
-    if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Quit) || QGuiApplication::modalWindow() != nullptr) {
+    // Ctrl+Q itself rather than the theme's Quit binding: every Linux desktop
+    // quits with it, while a theme that follows another system binds nothing.
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->keyCombination() != quitKey || QGuiApplication::modalWindow() != nullptr) {
         return false;
     }
     onQuit();
