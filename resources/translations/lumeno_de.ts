@@ -29,7 +29,7 @@
     </message>
     <message>
         <source>Ready to Sync Brightness</source>
-        <translation>Bereit zum Abgleichen der Helligkeit</translation>
+        <translation>Helligkeitsabgleich bereit</translation>
     </message>
     <message>
         <source>No Supported Display Available</source>
@@ -232,6 +232,10 @@
         <translation>Softwareaktualisierung</translation>
     </message>
     <message>
+        <source>Checking for Updates…</source>
+        <translation>Suche nach Updates…</translation>
+    </message>
+    <message>
         <source>A new version of Lumeno is available.</source>
         <translation>Eine neue Version von Lumeno ist verfügbar.</translation>
     </message>
@@ -294,6 +298,31 @@
     <message>
         <source>Decrease the brightness of every display</source>
         <translation>Die Helligkeit aller Bildschirme verringern</translation>
+    </message>
+    <message>
+        <source>No tray on this desktop shows Lumeno’s icon, so its menu is here. Launch Lumeno again to bring this window back.</source>
+        <translation>Dieser Desktop hat keinen Infobereich für das Symbol von Lumeno, daher ist sein Menü hier. Starten Sie Lumeno erneut, um dieses Fenster wieder zu öffnen.</translation>
+    </message>
+    <message>
+        <source>No tray on this desktop shows Lumeno’s icon, so its menu is here. Launch Lumeno again to bring this window back.</source>
+        <comment>GNOME</comment>
+        <translation>GNOME zeigt das Symbol von Lumeno in der oberen Leiste, sobald die Erweiterung AppIndicator eingeschaltet ist (Debian-Paket gnome-shell-extension-appindicator). Bis dahin ist das Menü von Lumeno hier: Starten Sie Lumeno erneut, um dieses Fenster wieder zu öffnen.</translation>
+    </message>
+    <message>
+        <source>Couldn’t Open the Address</source>
+        <translation>Adresse konnte nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>No application on this desktop opens it. Copy the address to open it elsewhere:</source>
+        <translation>Kein Programm auf diesem Desktop öffnet sie. Kopieren Sie die Adresse, um sie anderswo zu öffnen:</translation>
+    </message>
+    <message>
+        <source>Couldn’t Open the Location</source>
+        <translation>Ort konnte nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>No application on this desktop opens it. Copy the path to open it yourself:</source>
+        <translation>Kein Programm auf diesem Desktop öffnet ihn. Kopieren Sie den Pfad, um ihn selbst zu öffnen:</translation>
     </message>
 </context>
 </TS>

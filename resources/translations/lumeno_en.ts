@@ -235,6 +235,10 @@
         <translation>Software Update</translation>
     </message>
     <message>
+        <source>Checking for Updates…</source>
+        <translation>Checking for Updates…</translation>
+    </message>
+    <message>
         <source>A new version of Lumeno is available.</source>
         <translation>A new version of Lumeno is available.</translation>
     </message>
@@ -332,6 +336,31 @@
         <source>If your desktop keeps its own binding of the brightness keys, remove it in its keyboard shortcut settings, then click “Open Keyboard Settings” and approve Lumeno’s brightness shortcuts.</source>
         <comment>KDE</comment>
         <translation>KDE’s power management keeps its own binding of the brightness keys. In System Settings, open Shortcuts, choose Power Management and remove the shortcuts of “Increase Screen Brightness” and “Decrease Screen Brightness”. Then click “Open Keyboard Settings” and approve Lumeno’s brightness shortcuts.</translation>
+    </message>
+    <message>
+        <source>No tray on this desktop shows Lumeno’s icon, so its menu is here. Launch Lumeno again to bring this window back.</source>
+        <translation>No tray on this desktop shows Lumeno’s icon, so its menu is here. Launch Lumeno again to bring this window back.</translation>
+    </message>
+    <message>
+        <source>No tray on this desktop shows Lumeno’s icon, so its menu is here. Launch Lumeno again to bring this window back.</source>
+        <comment>GNOME</comment>
+        <translation>GNOME shows Lumeno’s icon in its top bar once the AppIndicator extension is on (Debian package gnome-shell-extension-appindicator). Until then Lumeno’s menu is here: launch Lumeno again to bring this window back.</translation>
+    </message>
+    <message>
+        <source>Couldn’t Open the Address</source>
+        <translation>Couldn’t Open the Address</translation>
+    </message>
+    <message>
+        <source>No application on this desktop opens it. Copy the address to open it elsewhere:</source>
+        <translation>No application on this desktop opens it. Copy the address to open it elsewhere:</translation>
+    </message>
+    <message>
+        <source>Couldn’t Open the Location</source>
+        <translation>Couldn’t Open the Location</translation>
+    </message>
+    <message>
+        <source>No application on this desktop opens it. Copy the path to open it yourself:</source>
+        <translation>No application on this desktop opens it. Copy the path to open it yourself:</translation>
     </message>
 </context>
 </TS>

@@ -44,7 +44,7 @@ void AppDelegate::applicationDidFinishLaunching()
 bool AppDelegate::applicationShouldTerminateAfterLastWindowClosed()
 {
     requireMainThread("applicationShouldTerminateAfterLastWindowClosed");
-    // Closing the setup window leaves Lumeno running in the menu bar.
+    // Closing a window leaves Lumeno running in the menu bar.
     return false;
 }
 
@@ -53,6 +53,12 @@ bool AppDelegate::applicationShouldHandleReopen(bool)
     requireMainThread("applicationShouldHandleReopen");
     refreshKeyTap();
     scheduleRefresh();
+    // Launching Lumeno again is the only way in where the desktop shows no
+    // status item: then it brings up the menu's entries instead.
+    if (statusItem && !statusItem->isVisible()) {
+        statusItem->showMenuWindow();
+        return false;
+    }
     showSetupWindow();
     return false;
 }

@@ -45,7 +45,8 @@ void AppDelegate::launch()
         BrightnessStatusItem::Facilities{platform.statusBar, platform.menus, platform.images, platform.fonts,
                                          platform.percentFormatter, platform.localization, platform.mainQueue,
                                          platform.application, platform.alerts, platform.aboutPanel,
-                                         platform.loginItems, platform.bundle, platform.logSink},
+                                         platform.loginItems, platform.bundle, platform.logSink,
+                                         platform.widgets},
         loginItems, updater);
     statusItem->onShowSetup = weakly(&AppDelegate::showSetupWindow);
     statusItem->onRefresh = weakly(&AppDelegate::refreshKeyTap);

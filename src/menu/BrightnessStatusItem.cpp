@@ -3,6 +3,7 @@
 #include "app/AppUpdater.h"
 #include "app/SetupState.h"
 #include "menu/LoginItemManager.h"
+#include "menu/StatusMenuWindow.h"
 
 #include <utility>
 
@@ -59,6 +60,8 @@ BrightnessStatusItem::BrightnessStatusItem(Passkey, const Facilities& facilities
     }
 }
 
+BrightnessStatusItem::~BrightnessStatusItem() = default;
+
 std::function<void()> BrightnessStatusItem::keepingAlive(void (BrightnessStatusItem::*action)())
 {
     return [self = weak_from_this(), action] {
@@ -102,14 +105,19 @@ void BrightnessStatusItem::installMenu()
 
     // Quit goes to the application itself, which winds the program down.
     auto quit = menus.makeItem(localized("Quit Lumeno"), std::string(quitKey));
-    // Termination releases this item while the action still runs.
-    quit->setAction([self = weak_from_this(), &application = facilities.application] {
-        const std::shared_ptr<BrightnessStatusItem> keptAlive = self.lock();
-        application.terminate();
-    });
+    quit->setAction(quitAction());
     menu->addItem(std::move(quit));
 
     item->setMenu(std::move(menu));
+}
+
+std::function<void()> BrightnessStatusItem::quitAction()
+{
+    // Termination releases this item while the action still runs.
+    return [self = weak_from_this(), &application = facilities.application] {
+        const std::shared_ptr<BrightnessStatusItem> keptAlive = self.lock();
+        application.terminate();
+    };
 }
 
 std::string BrightnessStatusItem::localized(std::string_view english) const
@@ -122,6 +130,9 @@ void BrightnessStatusItem::updateSetupStatus(const SetupState& state)
     installed = state.installed;
     const std::string title = state.title(facilities.localization);
     setupStatusItem->setTitle(title);
+    if (menuWindow) {
+        menuWindow->setStatus(title);
+    }
 
     platform::StatusButton* button = item->button();
     if (button == nullptr) {
@@ -137,9 +148,15 @@ void BrightnessStatusItem::updateSetupStatus(const SetupState& state)
 void BrightnessStatusItem::updateLoginItem()
 {
     const LoginItemStatus status = loginItems->status();
-    loginItem->setChecked(status == LoginItemStatus::enabled);
-    loginItem->setTitle(status == LoginItemStatus::requiresApproval ? localized("Open at Login (Approval Required)")
-                                                                    : localized("Open at Login"));
+    const bool checked = status == LoginItemStatus::enabled;
+    const std::string title = status == LoginItemStatus::requiresApproval
+                                  ? localized("Open at Login (Approval Required)")
+                                  : localized("Open at Login");
+    loginItem->setChecked(checked);
+    loginItem->setTitle(title);
+    if (menuWindow) {
+        menuWindow->setLoginItem(title, checked);
+    }
 }
 
 void BrightnessStatusItem::menuNeedsUpdate(platform::Menu&)
@@ -149,6 +166,35 @@ void BrightnessStatusItem::menuNeedsUpdate(platform::Menu&)
     onRefresh();
     // After the refresh, which may have pushed a new setup state.
     updateItem->setEnabled(installed && updater->canCheckForUpdates());
+}
+
+bool BrightnessStatusItem::isVisible() const
+{
+    return item->isVisible();
+}
+
+void BrightnessStatusItem::showMenuWindow()
+{
+    platform::requireMainThread(facilities.mainQueue, "BrightnessStatusItem::showMenuWindow");
+    if (!menuWindow) {
+        menuWindow = std::make_unique<StatusMenuWindow>(
+            StatusMenuWindow::Facilities{facilities.mainQueue, facilities.widgets, facilities.fonts,
+                                         facilities.localization, facilities.application},
+            StatusMenuWindow::Actions{
+                .showSetup = keepingAlive(&BrightnessStatusItem::showSetup),
+                .showAbout = keepingAlive(&BrightnessStatusItem::showAbout),
+                .toggleLoginItem = keepingAlive(&BrightnessStatusItem::toggleLoginItem),
+                .checkForUpdates = keepingAlive(&BrightnessStatusItem::checkForUpdates),
+                .quit = quitAction(),
+            });
+        menuWindow->setLevel(percentageItem->title());
+        menuWindow->setStatus(setupStatusItem->title());
+    }
+    // What opening the menu does, in the same order.
+    updateLoginItem();
+    onRefresh();
+    menuWindow->setUpdateEnabled(installed && updater->canCheckForUpdates());
+    menuWindow->show();
 }
 
 void BrightnessStatusItem::showSetup()

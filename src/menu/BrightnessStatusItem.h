@@ -13,6 +13,7 @@
 #include "platform/Menu.h"
 #include "platform/PercentFormatter.h"
 #include "platform/StatusBar.h"
+#include "platform/Widgets.h"
 #include "platform/WorkItem.h"
 
 #include <functional>
@@ -26,6 +27,7 @@ namespace lumeno {
 
 class AppUpdater;
 class LoginItemManager;
+class StatusMenuWindow;
 struct SetupState;
 
 // Lumeno's only permanent user interface: the icon in the menu bar and its
@@ -61,6 +63,8 @@ public:
         platform::LoginItems& loginItemSettings;
         platform::Bundle& bundle;
         platform::LogSink& logSink;
+        // For the menu's window where no status item can be seen.
+        platform::Widgets& widgets;
     };
 
     // Puts the item into the menu bar. It is always shared-owned, so that the
@@ -70,8 +74,17 @@ public:
                                                         std::shared_ptr<AppUpdater> updater);
     BrightnessStatusItem(Passkey, const Facilities& facilities, std::shared_ptr<LoginItemManager> loginItems,
                          std::shared_ptr<AppUpdater> updater);
+    ~BrightnessStatusItem() override;
     BrightnessStatusItem(const BrightnessStatusItem&) = delete;
     BrightnessStatusItem& operator=(const BrightnessStatusItem&) = delete;
+
+    // Whether the person can see the item and open its menu.
+    bool isVisible() const;
+    // The menu's entries in a window of their own, for a desktop that shows
+    // no status item; refreshed as the menu is when it opens.
+    void showMenuWindow();
+    // Null until the window is first shown.
+    StatusMenuWindow* currentMenuWindow() const { return menuWindow.get(); }
 
     // Setup state and menu.
     void updateSetupStatus(const SetupState& state);
@@ -102,6 +115,8 @@ private:
     // until it returns: an action can end in the item's own release (Quit, or
     // a termination while one of its alerts runs a modal loop).
     std::function<void()> keepingAlive(void (BrightnessStatusItem::*action)());
+    // Quit: the application winds the program down, this item included.
+    std::function<void()> quitAction();
 
     std::string localized(std::string_view english) const;
     // Brings Lumeno to the front and runs an alert with localized texts;
@@ -127,6 +142,7 @@ private:
     std::shared_ptr<platform::MenuItem> loginItem;
     std::shared_ptr<platform::MenuItem> percentageItem;
     std::shared_ptr<platform::WorkItem> hidePercentageWork;
+    std::unique_ptr<StatusMenuWindow> menuWindow;
 };
 
 } // namespace lumeno

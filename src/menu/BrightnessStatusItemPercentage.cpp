@@ -1,5 +1,7 @@
 #include "menu/BrightnessStatusItem.h"
 
+#include "menu/StatusMenuWindow.h"
+
 #include <chrono>
 #include <cmath>
 
@@ -27,6 +29,9 @@ void BrightnessStatusItem::updateBrightness(std::optional<float> value)
 {
     const std::string text = value ? percentText(*value) : std::string(noValueText);
     percentageItem->setTitle(text);
+    if (menuWindow) {
+        menuWindow->setLevel(text);
+    }
     platform::StatusButton* button = item->button();
     if (button != nullptr) {
         button->setAccessibilityValue(text);

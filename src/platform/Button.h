@@ -24,4 +24,12 @@ public:
     virtual void setEnabled(bool enabled) = 0;
 };
 
+// A button with a check box in front of its title. A click flips the box,
+// then calls the action, which may set the box back.
+class Checkbox : public Button {
+public:
+    virtual void setChecked(bool checked) = 0;
+    virtual bool isChecked() const = 0;
+};
+
 } // namespace lumeno::platform

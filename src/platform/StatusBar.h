@@ -51,6 +51,10 @@ public:
     virtual StatusButton* button() = 0;
     // The menu that opens on a click; the item owns it from now on.
     virtual void setMenu(std::unique_ptr<Menu> menu) = 0;
+    // Whether the person can see the item and open its menu. False where the
+    // desktop has no place for status items at all; while that is not known
+    // yet, the item counts as visible.
+    virtual bool isVisible() const = 0;
 };
 
 class StatusBar {

@@ -26,6 +26,8 @@ public:
 
     // A push button; `action` runs on each click (an empty one does nothing).
     virtual std::unique_ptr<Button> makeButton(std::string title, std::function<void()> action) = 0;
+    // A check box with its title, unchecked; `action` runs on each click.
+    virtual std::unique_ptr<Checkbox> makeCheckbox(std::string title, std::function<void()> action) = 0;
 
     virtual std::unique_ptr<StackView> makeStack(StackOrientation orientation) = 0;
 };

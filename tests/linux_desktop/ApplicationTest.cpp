@@ -2,7 +2,10 @@
 #include "platform/linux/desktop/TerminationSignals.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +120,37 @@ TEST(QtApplication, AnswersWithThePresentDaySystemVersion)
 {
     // The program activates windows the modern way from 14 on.
     EXPECT_GE(QtApplication().osMajorVersion(), 14);
+}
+
+// Sends a key press to `window` as the window system would deliver it.
+void press(QWindow& window, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent event(QEvent::KeyPress, key, modifiers);
+    QCoreApplication::sendEvent(&window, &event);
+}
+
+TEST(QtApplication, CtrlQInAnyWindowTerminatesButNotUnderAModalWindow)
+{
+    QtApplication application;
+    RecordingDelegate delegate;
+    application.setDelegate(&delegate);
+    QWindow window;
+    window.show();
+
+    press(window, Qt::Key_Q, Qt::NoModifier);
+    press(window, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(delegate.calls.empty()) << "only the Quit key ends Lumeno";
+
+    QWindow alert;
+    alert.setModality(Qt::ApplicationModal);
+    alert.show();
+    ASSERT_EQ(QGuiApplication::modalWindow(), &alert);
+    press(alert, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(delegate.calls.empty()) << "an open alert waits for its answer";
+    alert.hide();
+
+    press(window, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"will-terminate"}));
 }
 
 class SignalTermination : public ::testing::TestWithParam<int> {};

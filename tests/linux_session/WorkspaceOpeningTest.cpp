@@ -8,12 +8,15 @@
 #include "StandIns.h"
 #include "WaitUntil.h"
 
+#include <QDesktopServices>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 #include <memory>
 
 namespace {
@@ -166,6 +169,40 @@ TEST_F(WorkspaceOpeningTest, WithoutAFileManagerTheFileFolderIsOpened)
     ASSERT_TRUE(waitUntil([&] { return !desktopServices.opened.isEmpty(); }));
     EXPECT_EQ(desktopServices.opened, QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/opt/Lumeno/bin"))});
     EXPECT_TRUE(log.mentions("No file manager showed"));
+}
+
+// Where nothing on the desktop takes what Lumeno opens (no portal, no
+// handler in Qt, no file manager, no settings application), the workspace
+// says what it could not open, so that the person can be told.
+TEST_F(WorkspaceOpeningTest, WhatNothingOpensIsReportedWithItsAddress)
+{
+    for (const char* scheme : {"https", "file"}) {
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    start({"KDE"});
+    std::vector<QUrl> reported;
+    workspace->onNothingOpens = [&reported](const QUrl& address) { reported.push_back(address); };
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        QUrl expected;
+    };
+    const Case cases[] = {
+        {"an address", [&] { workspace->openURL("https://lumeno.example/licence"); },
+         QUrl(QStringLiteral("https://lumeno.example/licence"))},
+        {"a file", [&] { workspace->openURL("file:///opt/Lumeno/share/Licenses.txt"); },
+         QUrl::fromLocalFile(QStringLiteral("/opt/Lumeno/share/Licenses.txt"))},
+        {"a settings panel on a desktop without one", [&] { workspace->openURL(accessibilityPane); }, setupHelp},
+        {"a file to show without a file manager", [&] { workspace->revealInFileManager("/opt/Lumeno/bin/lumeno"); },
+         QUrl::fromLocalFile(QStringLiteral("/opt/Lumeno/bin"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reported.clear();
+        c.open();
+        ASSERT_TRUE(waitUntil([&reported] { return !reported.empty(); }));
+        EXPECT_EQ(reported, std::vector<QUrl>{c.expected});
+    }
 }
 
 } // namespace

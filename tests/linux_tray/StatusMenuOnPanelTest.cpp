@@ -20,6 +20,7 @@
 #include "platform/sim/SimPercentFormatter.h"
 #include "platform/sim/SimScheduler.h"
 #include "platform/sim/SimUpdateFramework.h"
+#include "platform/sim/SimWidgets.h"
 
 #include <QDBusArgument>
 #include <QDBusVariant>
@@ -45,7 +46,7 @@ protected:
         startWatcher();
         statusItem = BrightnessStatusItem::create(
             {statusBar, menus, images, fonts, percentFormatter, localization, mainQueue, application, alerts,
-             aboutPanel, loginItems, simBundle, log},
+             aboutPanel, loginItems, simBundle, log, widgets},
             loginItemManager, updater);
         statusItem->onRefresh = [this] { ++refreshes; };
         statusItem->onShowSetup = [this] { ++setupShown; };
@@ -68,6 +69,7 @@ protected:
     sim::SimScheduler scheduler;
     sim::SimMainQueue mainQueue{scheduler};
     sim::SimFonts fonts;
+    sim::SimWidgets widgets{fonts};
     sim::SimPercentFormatter percentFormatter;
     sim::SimLocalization localization;
     sim::SimApplication application;

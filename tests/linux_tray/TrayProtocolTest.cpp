@@ -235,13 +235,17 @@ TEST_F(TrayWithoutWatcher, FallsBackUntilAWatcherAppears)
 {
     std::unique_ptr<platform::StatusItem> item = statusBar.makeStatusItem(platform::squareStatusItemLength);
     auto& linuxItem = dynamic_cast<platform::LinuxStatusItem&>(*item);
+    EXPECT_TRUE(item->isVisible()) << "until the bus has answered, the item counts as shown";
     ASSERT_TRUE(waitUntil([&linuxItem] { return linuxItem.usesFallback(); }));
-    // Headless there is no system tray either: Lumeno says how to reach it.
-    EXPECT_TRUE(logged("Launch Lumeno again to open its setup window"));
+    // Headless there is no system tray either: the program learns that the
+    // item cannot be seen, and Lumeno says how to reach its menu.
+    EXPECT_FALSE(item->isVisible());
+    EXPECT_TRUE(logged("Launch Lumeno again to open its menu in a window"));
 
     startWatcher();
     ASSERT_NO_FATAL_FAILURE(connectPanel());
     EXPECT_TRUE(waitUntil([&linuxItem] { return !linuxItem.usesFallback(); }));
+    EXPECT_TRUE(item->isVisible());
     EXPECT_EQ(panel->itemString(QStringLiteral("Category")), QStringLiteral("Hardware"));
 }
 

@@ -6,6 +6,7 @@
 #include "app/AppUpdater.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -50,6 +51,17 @@ QWidget* shownWindow()
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (widget->isVisible() && (widget->objectName() == QLatin1String("updateAvailableDialog") ||
                                     widget->objectName() == QLatin1String("updateResultDialog"))) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+// The small window that says a check is under way, if one is on screen.
+QWidget* checkingWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->objectName() == QLatin1String("updateCheckingDialog")) {
             return widget;
         }
     }
@@ -239,6 +251,59 @@ TEST_F(UpdateCheckTest, AServerThatNeverAnswersTimesOutWhileTheLoopRuns)
     // check() itself runs the loop; a blocked loop would never show the window.
     EXPECT_NE(check().find("did not answer in time"), std::string::npos) << shownText();
     EXPECT_EQ(server->requestCount("/feed"), 1);
+}
+
+TEST_F(UpdateCheckTest, SaysItIsCheckingAtOnceAndPutsTheResultInItsPlace)
+{
+    server->route("/feed", FeedServer::Route::answer(200, feedOf({{"1.5", "1.5"}})).heldBack());
+    launch();
+
+    controller->checkForUpdates();
+    // Shown before the loop ran once: well within half a second.
+    QWidget* checking = checkingWindow();
+    ASSERT_NE(checking, nullptr);
+    EXPECT_EQ(checking->findChild<QLabel*>(QStringLiteral("heading"))->text(), QStringLiteral("Checking for Updates…"));
+    EXPECT_NE(checking->findChild<QPushButton*>(QStringLiteral("cancel")), nullptr);
+    EXPECT_EQ(shownWindow(), nullptr);
+
+    ASSERT_TRUE(waitUntil([this] { return server->requestCount("/feed") == 1; }));
+    server->release("/feed");
+    ASSERT_TRUE(waitUntil([] { return shownWindow() != nullptr; }));
+    EXPECT_EQ(checkingWindow(), nullptr) << "the result takes the checking window's place";
+    EXPECT_NE(shownText().find("Lumeno 1.5 is out."), std::string::npos) << shownText();
+}
+
+TEST_F(UpdateCheckTest, CancelAbortsTheRequestAndShowsNothingMore)
+{
+    const std::vector<std::pair<const char*, std::function<void(QWidget&)>>> ways = {
+        {"Cancel", [](QWidget& window) { window.findChild<QPushButton*>(QStringLiteral("cancel"))->click(); }},
+        {"Escape or the close box", [](QWidget& window) { qobject_cast<QDialog*>(&window)->reject(); }},
+    };
+    launch();
+    int requests = 0;
+    for (const auto& [way, cancel] : ways) {
+        SCOPED_TRACE(way);
+        // A server that never answers.
+        server->route("/feed", FeedServer::Route::answer(200, feedOf({{"1.5", "1.5"}})).heldBack());
+        controller->checkForUpdates();
+        ++requests;
+        ASSERT_TRUE(waitUntil([this, requests] { return server->requestCount("/feed") == requests; }));
+        ASSERT_NE(checkingWindow(), nullptr);
+
+        cancel(*checkingWindow());
+        EXPECT_EQ(checkingWindow(), nullptr);
+        EXPECT_TRUE(controller->canCheckForUpdates());
+        EXPECT_EQ(shownWindow(), nullptr);
+
+        // Were the request still alive, this answer would reach it long
+        // before the next check's, which needs a connection of its own.
+        server->release("/feed");
+        server->route("/feed", FeedServer::Route::answer(200, feedOf({{"1.6", "1.6"}})));
+        EXPECT_NE(check().find("Lumeno 1.6 is out."), std::string::npos) << shownText();
+        ++requests;
+        EXPECT_EQ(server->requestCount("/feed"), requests);
+        click("remindLater");
+    }
 }
 
 TEST_F(UpdateCheckTest, OneCheckAtATimeAndTheMenuEntryIsOffMeanwhile)

@@ -4,6 +4,7 @@
 // through scripts/screenshots, which gives it an X server of its own.
 #include "app/SetupState.h"
 #include "menu/AboutCredits.h"
+#include "menu/StatusMenuWindow.h"
 #include "platform/BuildSettings.h"
 #include "platform/linux/desktop/LinuxBundle.h"
 #include "platform/linux/desktop/StderrLogSink.h"
@@ -138,6 +139,18 @@ int main(int argc, char** argv)
     menu.popup(QPoint(40, 40));
     saved = save(menu, folder / "menu.png") && saved;
     menu.hide();
+
+    // The same entries as a window, where no tray shows the icon.
+    StatusMenuWindow menuWindow({mainQueue, widgets, fonts, localization, application}, {});
+    const SetupState ready{true, true, true, Displays::available};
+    menuWindow.setLevel("50%");
+    menuWindow.setStatus(ready.title(localization));
+    menuWindow.setLoginItem(localization.localized("Open at Login"), true);
+    menuWindow.setUpdateEnabled(true);
+    menuWindow.show();
+    saved = save(dynamic_cast<platform::WidgetWindow&>(menuWindow.window()).widget(), folder / "menu-window.png") &&
+            saved;
+    menuWindow.window().close();
 
     return saved ? 0 : 1;
 }

@@ -18,6 +18,7 @@
 #include "platform/sim/SimScheduler.h"
 #include "platform/sim/SimStatusBar.h"
 #include "platform/sim/SimUpdateFramework.h"
+#include "platform/sim/SimWidgets.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,7 @@ struct MenuWorld {
     sim::SimBundle bundle;
     sim::SimLog log;
     sim::SimUpdateFramework updateFramework;
+    sim::SimWidgets widgets{fonts};
 
     std::shared_ptr<LoginItemManager> loginItemManager =
         std::make_shared<LoginItemManager>(std::make_shared<MainAppLoginItemService>(loginItems));
@@ -51,7 +53,7 @@ struct MenuWorld {
     BrightnessStatusItem::Facilities facilities()
     {
         return {statusBar,   menus,  images,     fonts,      percentFormatter, localization, mainQueue,
-                application, alerts, aboutPanel, loginItems, bundle,           log};
+                application, alerts, aboutPanel, loginItems, bundle,           log,          widgets};
     }
 
     std::shared_ptr<BrightnessStatusItem> makeStatusItem()

@@ -32,6 +32,11 @@ void SimStatusItem::setMenu(std::unique_ptr<platform::Menu> menu)
     itemMenu.reset(simMenu);
 }
 
+bool SimStatusItem::isVisible() const
+{
+    return bar.showsAnyItem();
+}
+
 std::string SimStatusItem::describe() const
 {
     std::string text = "status item";

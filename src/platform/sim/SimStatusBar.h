@@ -57,6 +57,7 @@ public:
     double length() const override { return itemLength; }
     platform::StatusButton* button() override { return statusButton.get(); }
     void setMenu(std::unique_ptr<platform::Menu> menu) override;
+    bool isVisible() const override;
 
     SimStatusButton* simButton() const { return statusButton.get(); }
     // Null until a menu is attached.
@@ -77,6 +78,10 @@ class SimStatusBar final : public platform::StatusBar {
 public:
     // Whether new items get a button (by default they do).
     void setGivesButtons(bool value) { givesButtons = value; }
+    // Whether the desktop shows status items at all (by default it does): a
+    // desktop without a tray takes items but shows none of them.
+    void setShowsItems(bool value) { showsItems = value; }
+    bool showsAnyItem() const { return showsItems; }
 
     std::unique_ptr<platform::StatusItem> makeStatusItem(double length) override;
 
@@ -90,6 +95,7 @@ private:
     void remove(const SimStatusItem* item);
 
     bool givesButtons = true;
+    bool showsItems = true;
     std::vector<SimStatusItem*> shown;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/sim/SimWidgets.h"
 
 #include "platform/sim/SimButton.h"
+#include "platform/sim/SimCheckbox.h"
 #include "platform/sim/SimLabel.h"
 #include "platform/sim/SimStackView.h"
 
@@ -29,6 +30,11 @@ std::unique_ptr<platform::Label> SimWidgets::makeWrappingLabel(std::string text)
 std::unique_ptr<platform::Button> SimWidgets::makeButton(std::string title, std::function<void()> action)
 {
     return std::make_unique<SimButton>(fonts, std::move(title), std::move(action));
+}
+
+std::unique_ptr<platform::Checkbox> SimWidgets::makeCheckbox(std::string title, std::function<void()> action)
+{
+    return std::make_unique<SimCheckbox>(fonts, std::move(title), std::move(action));
 }
 
 std::unique_ptr<platform::StackView> SimWidgets::makeStack(platform::StackOrientation orientation)

@@ -21,6 +21,7 @@ public:
     std::unique_ptr<platform::Label> makeLabel(std::string text) override;
     std::unique_ptr<platform::Label> makeWrappingLabel(std::string text) override;
     std::unique_ptr<platform::Button> makeButton(std::string title, std::function<void()> action) override;
+    std::unique_ptr<platform::Checkbox> makeCheckbox(std::string title, std::function<void()> action) override;
     std::unique_ptr<platform::StackView> makeStack(platform::StackOrientation orientation) override;
 
     // Live windows, oldest first.

@@ -1,6 +1,7 @@
 #include "platform/sim/SimWindow.h"
 #include "platform/sim/SimStackView.h"
 #include "platform/sim/SimButton.h"
+#include "platform/sim/SimCheckbox.h"
 
 #include <algorithm>
 #include <sstream>
@@ -104,17 +105,18 @@ std::vector<std::string> SimWindow::shownContent() const
 
 namespace {
 
-SimButton* findButtonIn(SimView* view, std::string_view title)
+template <class Control>
+Control* findIn(SimView* view, std::string_view title)
 {
     if (!view) {
         return nullptr;
     }
-    if (auto* button = view->as<SimButton>(); button && button->title() == title) {
-        return button;
+    if (auto* control = view->as<Control>(); control && control->title() == title) {
+        return control;
     }
     if (auto* stack = view->as<SimStackView>()) {
         for (SimView* arranged : stack->arrangedViews()) {
-            if (SimButton* found = findButtonIn(arranged, title)) {
+            if (Control* found = findIn<Control>(arranged, title)) {
                 return found;
             }
         }
@@ -126,7 +128,12 @@ SimButton* findButtonIn(SimView* view, std::string_view title)
 
 SimButton* SimWindow::findButton(std::string_view title) const
 {
-    return findButtonIn(root, title);
+    return findIn<SimButton>(root, title);
+}
+
+SimCheckbox* SimWindow::findCheckbox(std::string_view title) const
+{
+    return findIn<SimCheckbox>(root, title);
 }
 
 std::string SimWindow::describe() const

@@ -11,6 +11,7 @@
 namespace lumeno::sim {
 
 class SimButton;
+class SimCheckbox;
 
 // A window on a simulated screen. Everything a user could see or do with it
 // is observable: its title, size, visibility, key status, how often it was
@@ -60,6 +61,8 @@ public:
     std::vector<std::string> shownContent() const;
     // The first button with this title anywhere in the content, shown or not.
     SimButton* findButton(std::string_view title) const;
+    // The first check box with this title anywhere in the content, shown or not.
+    SimCheckbox* findCheckbox(std::string_view title) const;
     // A printable outline: the window line, then the shown content indented
     // by nesting.
     std::string describe() const;

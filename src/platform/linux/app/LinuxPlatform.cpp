@@ -10,12 +10,15 @@ LinuxPlatform::LinuxPlatform(const BusConnections& buses, std::unique_ptr<LogSin
     : instance(std::move(claimed)), desktop(std::move(logSink), build::bundleIdentifier, instance.get()),
       context{buses.session(), buses.system(), desktop, instance.get()}, session(context), texts(context, session.workspace),
       tray(context), widgets(context, session.workspace, texts.fonts), keys(context, texts.localization, texts.userDefaults),
-      updates(context, texts.localization, session.workspace)
+      updates(context, texts.localization, session.workspace),
+      nothingOpens(widgets.alerts, keys.localization())
 {
+    session.workspace.onNothingOpens = [this](const QUrl& address) { nothingOpens.post(address); };
 }
 
 LinuxPlatform::~LinuxPlatform()
 {
+    session.workspace.onNothingOpens = [](const QUrl&) {};
     // Work still queued when the loop ended may hold the coordinator; it must
     // go while every facility it reaches (the display library's loader among
     // them) is still there.

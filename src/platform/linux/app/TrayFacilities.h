@@ -12,7 +12,8 @@ namespace lumeno::platform {
 class TrayFacilities {
 public:
     explicit TrayFacilities(const FacilityContext& context)
-        : statusBar(context.sessionBus, context.desktop.bundle, *context.desktop.logSink)
+        : statusBar(context.sessionBus, context.desktop.bundle, *context.desktop.logSink,
+                    QString::fromStdString(context.desktop.percentFormatter.percentText(1.0)))
     {
     }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/linux/desktop/ActivationRequest.h"
+#include "platform/linux/desktop/QuitShortcut.h"
 
 #include <QObject>
 
@@ -61,6 +62,8 @@ private:
     // Anchors the queued launch call and the window signal to this object's
     // lifetime.
     std::unique_ptr<QObject> context;
+    // Ctrl+Q in any window ends Lumeno as Quit in its menu does.
+    QuitShortcut quitShortcut{[this] { terminate(); }};
 };
 
 } // namespace lumeno::platform

@@ -56,6 +56,9 @@ DesktopWorkspace::DesktopWorkspace(Setup setup, Logger logger)
     sleep.onDidWake = [this] { observers.post(WorkspaceNotification::didWake); };
     session.onDidBecomeActive = [this] { observers.post(WorkspaceNotification::sessionDidBecomeActive); };
     screenSaver.onScreensDidWake = [this] { observers.post(WorkspaceNotification::screensDidWake); };
+    // Folders and settings panels that nothing opens end at the opener too:
+    // the revealer and the settings fall back to it.
+    opener.onNothingOpens = [this](const QUrl& address) { onNothingOpens(address); };
 }
 
 ObserverToken DesktopWorkspace::addObserver(WorkspaceNotification name, std::function<void()> handler)

@@ -49,6 +49,10 @@ public:
     void openApplication(const std::string& location) override;
     void revealInFileManager(const std::string& path) override;
 
+    // Told when nothing on this desktop opened an address, a folder or a
+    // settings panel it was asked to open, with what it could not open.
+    std::function<void(const QUrl&)> onNothingOpens = [](const QUrl&) {};
+
     // For tests and diagnostics: whether logind currently waits for us before sleeping.
     bool holdsSleepDelayLock() const { return sleep.holdsDelayLock(); }
 

@@ -6,6 +6,8 @@
 #include <QDBusServiceWatcher>
 #include <QObject>
 
+#include <functional>
+
 class QDBusPendingCallWatcher;
 class QUrl;
 
@@ -23,6 +25,11 @@ public:
     // True when the address was handed on. The portal answers later; should
     // it fail then, Qt's way is tried, so nothing the user asked for is lost.
     bool open(const QUrl& url);
+
+    // Told when nothing on this desktop took an address: neither the portal
+    // nor Qt's own opener. Called at most once per open(), from within it or
+    // later from the loop.
+    std::function<void(const QUrl&)> onNothingOpens = [](const QUrl&) {};
 
 private:
     bool openWithoutPortal(const QUrl& url);

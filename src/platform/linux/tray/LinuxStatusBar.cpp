@@ -13,11 +13,12 @@ constexpr const char* logCategory = "tray";
 
 } // namespace
 
-LinuxStatusBar::LinuxStatusBar(QDBusConnection sessionBus, const Bundle& bundle, LogSink& logSink)
+LinuxStatusBar::LinuxStatusBar(QDBusConnection sessionBus, const Bundle& bundle, LogSink& logSink, QString labelGuide)
     : connection(std::move(sessionBus)),
       icons(bundle),
       logger(logSink, bundle.identifier(), logCategory),
-      identifier(QString::fromStdString(bundle.identifier()))
+      identifier(QString::fromStdString(bundle.identifier())),
+      labelGuide(std::move(labelGuide))
 {
 }
 
@@ -28,6 +29,7 @@ std::unique_ptr<StatusItem> LinuxStatusBar::makeStatusItem(double length)
     const LinuxStatusItem::Names names{
         QStringLiteral("org.kde.StatusNotifierItem-%1-%2").arg(QCoreApplication::applicationPid()).arg(itemsMade),
         identifier,
+        labelGuide,
     };
     return std::make_unique<LinuxStatusItem>(connection, names, icons, logger, length);
 }

@@ -15,7 +15,9 @@ class Bundle;
 class LinuxStatusBar final : public StatusBar {
 public:
     // `bundle` and `logSink` must outlive the status bar and its items.
-    LinuxStatusBar(QDBusConnection sessionBus, const Bundle& bundle, LogSink& logSink);
+    // `labelGuide` is the widest percentage as the items' labels write it.
+    LinuxStatusBar(QDBusConnection sessionBus, const Bundle& bundle, LogSink& logSink,
+                   QString labelGuide = QStringLiteral("100%"));
 
     std::unique_ptr<StatusItem> makeStatusItem(double length) override;
 
@@ -24,6 +26,7 @@ private:
     BundledIcons icons;
     Logger logger;
     QString identifier;
+    QString labelGuide;
     int itemsMade = 0;
 };
 

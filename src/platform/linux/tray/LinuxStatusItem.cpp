@@ -25,6 +25,7 @@ LinuxStatusItem::LinuxStatusItem(QDBusConnection connection, const Names& names,
                                  Logger logger, double length)
     : icons(icons),
       logger(logger),
+      labelGuide(names.labelGuide),
       itemLength(length),
       exporter(connection, menuPath, logger),
       notifier(connection, itemPath, {names.id, category, icons.themePath(), menuPath}, logger),
@@ -69,6 +70,13 @@ void LinuxStatusItem::setMenu(std::unique_ptr<Menu> value)
     }
 }
 
+bool LinuxStatusItem::isVisible() const
+{
+    // The fallback exists exactly while no watcher holds the item; until the
+    // watcher's answer is in, the item is taken to be shown.
+    return !fallback || QSystemTrayIcon::isSystemTrayAvailable();
+}
+
 StatusItemAppearance LinuxStatusItem::currentAppearance() const
 {
     StatusItemAppearance appearance;
@@ -83,6 +91,7 @@ StatusItemAppearance LinuxStatusItem::currentAppearance() const
     if (statusButton.imagePosition() == ImagePosition::imageLeading) {
         appearance.label = QString::fromStdString(statusButton.title());
     }
+    appearance.labelGuide = labelGuide;
     return appearance;
 }
 
@@ -124,7 +133,7 @@ void LinuxStatusItem::watcherRegistration(bool registered)
         logger.notice("No StatusNotifierWatcher on the session bus; the status item shows in the system tray.");
     } else {
         logger.error("No StatusNotifierWatcher and no system tray: Lumeno runs without a status item. Launch "
-                     "Lumeno again to open its setup window.");
+                     "Lumeno again to open its menu in a window.");
     }
     // Also without a tray now: Qt's tray icon shows as soon as a tray appears.
     fallback = std::make_unique<FallbackTrayIcon>(mirror, icons);

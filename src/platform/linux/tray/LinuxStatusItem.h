@@ -29,6 +29,8 @@ public:
         QString serviceName;
         // StatusNotifierItem Id: stable, so that panels remember the item.
         QString id;
+        // The widest label, as the labels are written.
+        QString labelGuide;
     };
 
     // `icons` must outlive the item.
@@ -43,6 +45,9 @@ public:
     StatusButton* button() override { return &statusButton; }
     // Menus made by another platform cannot be shown here and are refused.
     void setMenu(std::unique_ptr<Menu> menu) override;
+    // False once it is clear that neither a StatusNotifierWatcher nor an
+    // XEmbed tray is there to show the item.
+    bool isVisible() const override;
 
     // What panels are shown now.
     const StatusItemAppearance& appearance() const { return notifier.appearance(); }
@@ -57,6 +62,7 @@ private:
 
     const BundledIcons& icons;
     Logger logger;
+    QString labelGuide;
     double itemLength;
     LinuxStatusButton statusButton;
     std::unique_ptr<LinuxMenu> menu;

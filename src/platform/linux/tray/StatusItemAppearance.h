@@ -16,6 +16,9 @@ struct StatusItemAppearance {
     StatusNotifierToolTip toolTip;
     // XAyatanaLabel: the text beside the icon; empty while only the icon shows.
     QString label;
+    // XAyatanaLabelGuide: the widest label, in the label's own format, so
+    // that the panel keeps one width while the digits change.
+    QString labelGuide;
     QString status = QStringLiteral("Active");
 
     friend bool operator==(const StatusItemAppearance&, const StatusItemAppearance&) = default;

@@ -13,7 +13,6 @@ const QString itemInterface = QStringLiteral("org.kde.StatusNotifierItem");
 const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 // The width hosts keep for the label, so that the item does not jump while
 // the digits change.
-const QString labelGuide = QStringLiteral("100%");
 
 const char* const introspection = R"xml(  <interface name="org.kde.StatusNotifierItem">
     <property name="Category" type="s" access="read"/>
@@ -106,7 +105,7 @@ void StatusNotifierObject::setAppearance(const StatusItemAppearance& appearance)
         emitSignal(QStringLiteral("NewStatus"), {shown.status});
     }
     if (before.label != shown.label) {
-        emitSignal(QStringLiteral("XAyatanaNewLabel"), {shown.label, labelGuide});
+        emitSignal(QStringLiteral("XAyatanaNewLabel"), {shown.label, shown.labelGuide});
     }
 }
 
@@ -139,7 +138,7 @@ QVariantMap StatusNotifierObject::properties() const
         {QStringLiteral("AttentionMovieName"), QString()},
         {QStringLiteral("ToolTip"), QVariant::fromValue(shown.toolTip)},
         {QStringLiteral("XAyatanaLabel"), shown.label},
-        {QStringLiteral("XAyatanaLabelGuide"), labelGuide},
+        {QStringLiteral("XAyatanaLabelGuide"), shown.labelGuide},
     };
 }
 

@@ -172,6 +172,14 @@ std::optional<FeedFailure> FeedFetcher::failureOfReply() const
     }
 }
 
+void FeedFetcher::cancel()
+{
+    deadline.stop();
+    reply.reset();
+    body.clear();
+    onDone = nullptr;
+}
+
 void FeedFetcher::complete(Result result)
 {
     deadline.stop();

@@ -45,6 +45,9 @@ public:
     // A fetch while another runs is refused (answers false).
     bool fetch(const QUrl& address, std::function<void(Result)> done);
     bool isFetching() const { return static_cast<bool>(onDone); }
+    // Abandons the fetch that runs, if any: its request is aborted and `done`
+    // is not called.
+    void cancel();
 
 private:
     struct ReplyDeleter {

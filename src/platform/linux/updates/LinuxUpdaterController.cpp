@@ -67,6 +67,31 @@ void LinuxUpdaterController::checkForUpdates()
     checking = true;
     logger.notice(QStringLiteral("Checking for updates at %1").arg(settings.feed.toDisplayString()).toStdString());
     fetcher.fetch(settings.feed, [this](FeedFetcher::Result result) { feedFetched(std::move(result)); });
+    // At once, not after a delay: a fast answer simply replaces it.
+    showChecking();
+}
+
+void LinuxUpdaterController::showChecking()
+{
+    const UpdateCheckingDialog::Texts texts{
+        localized(windowTitle),
+        localized("Checking for Updates…"),
+        localized("Cancel"),
+    };
+    auto dialog = std::unique_ptr<UpdateCheckingDialog, WidgetDeleter>(new UpdateCheckingDialog(texts));
+    dialog->onCancel = [this] { cancelCheck(); };
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    window.reset(dialog.release());
+}
+
+void LinuxUpdaterController::cancelCheck()
+{
+    logger.notice("Update check cancelled");
+    fetcher.cancel();
+    window.reset();
+    checking = false;
 }
 
 void LinuxUpdaterController::feedFetched(FeedFetcher::Result result)

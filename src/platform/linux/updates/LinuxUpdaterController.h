@@ -3,6 +3,7 @@
 #include "AppcastReader.h"
 #include "FeedFetcher.h"
 #include "UpdateAvailableDialog.h"
+#include "UpdateCheckingDialog.h"
 #include "UpdateCheckSettings.h"
 #include "UpdatePreferences.h"
 #include "platform/Localization.h"
@@ -23,7 +24,9 @@ namespace lumeno::platform {
 // "Download…" opens the release's page in the browser.
 //
 // A check lasts from the request until the person has closed its window;
-// meanwhile no other check can begin, so there is never more than one.
+// meanwhile no other check can begin, so there is never more than one. While
+// the feed is on its way a small window says so and offers Cancel, which
+// ends the check without a word more.
 class LinuxUpdaterController final : public UpdaterController {
 public:
     LinuxUpdaterController(UpdateCheckSettings settings, const Localization& localization, Workspace& workspace,
@@ -42,6 +45,8 @@ private:
         void operator()(QWidget* widget) const;
     };
 
+    void showChecking();
+    void cancelCheck();
     void feedFetched(FeedFetcher::Result result);
     void offer(const AppcastItem& release);
     void answered(UpdateAvailableDialog::Answer answer, const AppcastItem& release);

@@ -1,6 +1,7 @@
 #include "platform/linux/widgets/DesktopWidgets.h"
 
 #include "platform/linux/widgets/WidgetButton.h"
+#include "platform/linux/widgets/WidgetCheckbox.h"
 #include "platform/linux/widgets/WidgetLabel.h"
 #include "platform/linux/widgets/WidgetStack.h"
 #include "platform/linux/widgets/WidgetWindow.h"
@@ -25,6 +26,11 @@ std::unique_ptr<Label> DesktopWidgets::makeWrappingLabel(std::string text)
 std::unique_ptr<Button> DesktopWidgets::makeButton(std::string title, std::function<void()> action)
 {
     return std::make_unique<WidgetButton>(std::move(title), std::move(action));
+}
+
+std::unique_ptr<Checkbox> DesktopWidgets::makeCheckbox(std::string title, std::function<void()> action)
+{
+    return std::make_unique<WidgetCheckbox>(std::move(title), std::move(action));
 }
 
 std::unique_ptr<StackView> DesktopWidgets::makeStack(StackOrientation orientation)

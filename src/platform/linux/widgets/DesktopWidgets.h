@@ -15,6 +15,7 @@ public:
     std::unique_ptr<Label> makeLabel(std::string text) override;
     std::unique_ptr<Label> makeWrappingLabel(std::string text) override;
     std::unique_ptr<Button> makeButton(std::string title, std::function<void()> action) override;
+    std::unique_ptr<Checkbox> makeCheckbox(std::string title, std::function<void()> action) override;
     std::unique_ptr<StackView> makeStack(StackOrientation orientation) override;
 
 private:

@@ -21,6 +21,10 @@ QMessageBox::ButtonRole roleOf(std::size_t index, std::size_t count)
     return index + 1 == count ? QMessageBox::RejectRole : QMessageBox::ActionRole;
 }
 
+// Alert texts can be selected and copied, as the platform's alerts allow:
+// an address or path in one is often what the person needs next.
+constexpr Qt::TextInteractionFlags selectable = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard;
+
 // The box reads its informative text as markup when it looks like some, and
 // has no switch for it; its label is found by the name Qt gives it.
 void setInformativeTextAsWritten(QMessageBox& box, const QString& text)
@@ -28,6 +32,7 @@ void setInformativeTextAsWritten(QMessageBox& box, const QString& text)
     box.setInformativeText(text);
     if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
         label->setTextFormat(Qt::PlainText);
+        label->setTextInteractionFlags(selectable);
     } else {
         box.setInformativeText(Qt::convertFromPlainText(text));
     }
@@ -40,6 +45,7 @@ int MessageBoxAlert::runModal()
     QMessageBox box;
     // The program's texts are never markup.
     box.setTextFormat(Qt::PlainText);
+    box.setTextInteractionFlags(selectable);
     box.setText(QString::fromStdString(messageText));
     setInformativeTextAsWritten(box, QString::fromStdString(informativeText));
     const QIcon icon = QApplication::windowIcon();

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+namespace lumeno::platform {
+
+// Says that a check is under way, with a busy bar and Cancel, from the
+// moment the person asks until the answer is in. It does not block; Cancel,
+// Escape and the frame's close box all call onCancel, once.
+class UpdateCheckingDialog final : public QDialog {
+    Q_OBJECT
+
+public:
+    // The texts, already localized.
+    struct Texts {
+        QString windowTitle;
+        QString heading;
+        QString cancel;
+    };
+
+    explicit UpdateCheckingDialog(const Texts& texts);
+
+    std::function<void()> onCancel = [] {};
+
+private:
+    void cancel();
+
+    bool cancelled = false;
+};
+
+} // namespace lumeno::platform
