@@ -295,5 +295,9 @@
         <source>Decrease the brightness of every display</source>
         <translation>Die Helligkeit aller Bildschirme verringern</translation>
     </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Helligkeit</translation>
+    </message>
 </context>
 </TS>

@@ -333,5 +333,9 @@
         <comment>KDE</comment>
         <translation>KDE’s power management keeps its own binding of the brightness keys. In System Settings, open Shortcuts, choose Power Management and remove the shortcuts of “Increase Screen Brightness” and “Decrease Screen Brightness”. Then click “Open Keyboard Settings” and approve Lumeno’s brightness shortcuts.</translation>
     </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Brightness</translation>
+    </message>
 </context>
 </TS>

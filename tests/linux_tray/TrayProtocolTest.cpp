@@ -243,6 +243,9 @@ TEST_F(TrayWithoutWatcher, FallsBackUntilAWatcherAppears)
     ASSERT_NO_FATAL_FAILURE(connectPanel());
     EXPECT_TRUE(waitUntil([&linuxItem] { return !linuxItem.usesFallback(); }));
     EXPECT_EQ(panel->itemString(QStringLiteral("Category")), QStringLiteral("Hardware"));
+    // It was never in a system tray, so it does not move from one.
+    EXPECT_TRUE(logged("A StatusNotifierWatcher appeared; the status item shows in it."));
+    EXPECT_FALSE(logged("moves from the system tray"));
 }
 
 TEST_F(TrayWithoutWatcher, AWatcherThatRefusesLeavesTheFallback)

@@ -10,6 +10,7 @@
 #include "platform/sim/SimBundle.h"
 #include "platform/sim/SimFonts.h"
 #include "platform/sim/SimImages.h"
+#include "platform/sim/SimLevelIndicator.h"
 #include "platform/sim/SimLocalization.h"
 #include "platform/sim/SimLog.h"
 #include "platform/sim/SimLoginItems.h"
@@ -35,6 +36,7 @@ struct MenuWorld {
     sim::SimImages images;
     sim::SimFonts fonts;
     sim::SimPercentFormatter percentFormatter;
+    sim::SimLevelIndicator levelIndicator;
     sim::SimLocalization localization;
     sim::SimApplication application;
     sim::SimAlerts alerts;
@@ -50,8 +52,8 @@ struct MenuWorld {
 
     BrightnessStatusItem::Facilities facilities()
     {
-        return {statusBar,   menus,  images,     fonts,      percentFormatter, localization, mainQueue,
-                application, alerts, aboutPanel, loginItems, bundle,           log};
+        return {statusBar, menus,      images,     fonts,  percentFormatter, levelIndicator, localization,
+                mainQueue, application, alerts,    aboutPanel, loginItems, bundle,         log};
     }
 
     std::shared_ptr<BrightnessStatusItem> makeStatusItem()

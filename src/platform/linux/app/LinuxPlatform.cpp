@@ -10,7 +10,10 @@ LinuxPlatform::LinuxPlatform(const BusConnections& buses, std::unique_ptr<LogSin
     : instance(std::move(claimed)), desktop(std::move(logSink), build::bundleIdentifier, instance.get()),
       context{buses.session(), buses.system(), desktop, instance.get()}, session(context), texts(context, session.workspace),
       tray(context), widgets(context, session.workspace, texts.fonts), keys(context, texts.localization, texts.userDefaults),
-      updates(context, texts.localization, session.workspace)
+      updates(context, texts.localization, session.workspace),
+      levelOnScreen(context.sessionBus, texts.userDefaults, keys.localization(),
+                    {QStringLiteral("Lumeno"), QString::fromStdString(desktop.bundle.identifier())},
+                    Logger(*desktop.logSink, desktop.bundle.identifier(), "osd"))
 {
 }
 
@@ -44,6 +47,7 @@ Platform LinuxPlatform::platform()
         .menus = tray.menus,
         .images = tray.images,
         .percentFormatter = desktop.percentFormatter,
+        .levelIndicator = levelOnScreen,
         .alerts = widgets.alerts,
         .aboutPanel = widgets.aboutPanel,
         .loginItems = texts.loginItems,

@@ -10,6 +10,7 @@
 #include "platform/linux/app/WidgetsFacilities.h"
 #include "platform/linux/desktop/DesktopFacilities.h"
 #include "platform/linux/desktop/SingleInstance.h"
+#include "platform/linux/osd/OnScreenLevel.h"
 
 #include <memory>
 
@@ -44,6 +45,7 @@ private:
     WidgetsFacilities widgets;
     KeysFacilities keys;
     UpdatesFacilities updates;
+    OnScreenLevel levelOnScreen;
 };
 
 } // namespace lumeno::platform
