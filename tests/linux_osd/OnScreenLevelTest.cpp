@@ -64,21 +64,40 @@ public:
     std::string localized(std::string_view english) const override { return std::string(english); }
 };
 
+// A stand-in's object at its path, under the well-known name of the program
+// it stands in for, for as long as this lives.
+class ServedObject {
+public:
+    ServedObject(QDBusConnection connection, QString service, QString path, QObject* object)
+        : bus(std::move(connection)), service(std::move(service)), path(std::move(path))
+    {
+        bus.registerObject(this->path, object, QDBusConnection::ExportAllSlots);
+        bus.registerService(this->service);
+    }
+    ~ServedObject()
+    {
+        bus.unregisterService(service);
+        bus.unregisterObject(path);
+    }
+    ServedObject(const ServedObject&) = delete;
+    ServedObject& operator=(const ServedObject&) = delete;
+
+private:
+    QDBusConnection bus;
+    QString service;
+    QString path;
+};
+
 // Plasma's on-screen display as plasmashell serves it.
 class PlasmaOsdStandIn final : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.osdService")
 
 public:
-    explicit PlasmaOsdStandIn(QDBusConnection connection) : bus(std::move(connection))
+    explicit PlasmaOsdStandIn(QDBusConnection connection)
+        : served(std::move(connection), QStringLiteral("org.kde.plasmashell"), QStringLiteral("/org/kde/osdService"),
+                 this)
     {
-        bus.registerObject(QStringLiteral("/org/kde/osdService"), this, QDBusConnection::ExportAllSlots);
-        bus.registerService(QStringLiteral("org.kde.plasmashell"));
-    }
-    ~PlasmaOsdStandIn() override
-    {
-        bus.unregisterService(QStringLiteral("org.kde.plasmashell"));
-        bus.unregisterObject(QStringLiteral("/org/kde/osdService"));
     }
 
     std::vector<int> brightness;
@@ -87,7 +106,7 @@ public slots:
     void brightnessChanged(int percent) { brightness.push_back(percent); }
 
 private:
-    QDBusConnection bus;
+    ServedObject served;
 };
 
 // A notification server that answers like GNOME Shell's and counts what it
@@ -97,15 +116,9 @@ class GnomeNotificationsStandIn final : public QObject {
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 
 public:
-    explicit GnomeNotificationsStandIn(QDBusConnection connection) : bus(std::move(connection))
+    explicit GnomeNotificationsStandIn(QDBusConnection connection)
+        : served(std::move(connection), notifications, QStringLiteral("/org/freedesktop/Notifications"), this)
     {
-        bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), this, QDBusConnection::ExportAllSlots);
-        bus.registerService(notifications);
-    }
-    ~GnomeNotificationsStandIn() override
-    {
-        bus.unregisterService(notifications);
-        bus.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
     }
 
     int notifyCalls = 0;
@@ -127,7 +140,7 @@ public slots:
     }
 
 private:
-    QDBusConnection bus;
+    ServedObject served;
 };
 
 // The notification server's closing signals.

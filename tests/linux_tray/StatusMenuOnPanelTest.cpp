@@ -15,6 +15,7 @@
 #include "platform/sim/SimApplication.h"
 #include "platform/sim/SimBundle.h"
 #include "platform/sim/SimFonts.h"
+#include "platform/sim/SimLevelIndicator.h"
 #include "platform/sim/SimLocalization.h"
 #include "platform/sim/SimLoginItems.h"
 #include "platform/sim/SimPercentFormatter.h"
@@ -44,8 +45,8 @@ protected:
         TrayFixture::SetUp();
         startWatcher();
         statusItem = BrightnessStatusItem::create(
-            {statusBar, menus, images, fonts, percentFormatter, localization, mainQueue, application, alerts,
-             aboutPanel, loginItems, simBundle, log},
+            {statusBar, menus, images, fonts, percentFormatter, levelIndicator, localization, mainQueue, application,
+             alerts, aboutPanel, loginItems, simBundle, log},
             loginItemManager, updater);
         statusItem->onRefresh = [this] { ++refreshes; };
         statusItem->onShowSetup = [this] { ++setupShown; };
@@ -69,6 +70,7 @@ protected:
     sim::SimMainQueue mainQueue{scheduler};
     sim::SimFonts fonts;
     sim::SimPercentFormatter percentFormatter;
+    sim::SimLevelIndicator levelIndicator;
     sim::SimLocalization localization;
     sim::SimApplication application;
     sim::SimAlerts alerts;
