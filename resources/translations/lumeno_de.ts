@@ -323,6 +323,8 @@
     <message>
         <source>No application on this desktop opens it. Copy the path to open it yourself:</source>
         <translation>Kein Programm auf diesem Desktop öffnet ihn. Kopieren Sie den Pfad, um ihn selbst zu öffnen:</translation>
+        <source>Brightness</source>
+        <translation>Helligkeit</translation>
     </message>
 </context>
 </TS>

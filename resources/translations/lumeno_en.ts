@@ -361,6 +361,8 @@
     <message>
         <source>No application on this desktop opens it. Copy the path to open it yourself:</source>
         <translation>No application on this desktop opens it. Copy the path to open it yourself:</translation>
+        <source>Brightness</source>
+        <translation>Brightness</translation>
     </message>
 </context>
 </TS>

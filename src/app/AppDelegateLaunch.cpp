@@ -43,9 +43,9 @@ void AppDelegate::launch()
 
     statusItem = BrightnessStatusItem::create(
         BrightnessStatusItem::Facilities{platform.statusBar, platform.menus, platform.images, platform.fonts,
-                                         platform.percentFormatter, platform.localization, platform.mainQueue,
-                                         platform.application, platform.alerts, platform.aboutPanel,
-                                         platform.loginItems, platform.bundle, platform.logSink,
+                                         platform.percentFormatter, platform.levelIndicator, platform.localization,
+                                         platform.mainQueue, platform.application, platform.alerts,
+                                         platform.aboutPanel, platform.loginItems, platform.bundle, platform.logSink,
                                          platform.widgets},
         loginItems, updater);
     statusItem->onShowSetup = weakly(&AppDelegate::showSetupWindow);

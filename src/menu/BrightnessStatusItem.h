@@ -6,6 +6,7 @@
 #include "platform/Bundle.h"
 #include "platform/Font.h"
 #include "platform/Image.h"
+#include "platform/LevelIndicator.h"
 #include "platform/Localization.h"
 #include "platform/Logging.h"
 #include "platform/LoginItems.h"
@@ -53,6 +54,8 @@ public:
         platform::Images& images;
         platform::Fonts& fonts;
         platform::PercentFormatter& percentFormatter;
+        // Shows the level on screen where the panel shows no title.
+        platform::LevelIndicator& levelIndicator;
         platform::Localization& localization;
         platform::MainQueue& mainQueue;
         platform::Application& application;
@@ -143,6 +146,8 @@ private:
     std::shared_ptr<platform::MenuItem> percentageItem;
     std::shared_ptr<platform::WorkItem> hidePercentageWork;
     std::unique_ptr<StatusMenuWindow> menuWindow;
+    // The last value updateBrightness received, for the on-screen level.
+    std::optional<float> brightness;
 };
 
 } // namespace lumeno

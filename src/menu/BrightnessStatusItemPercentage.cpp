@@ -27,6 +27,7 @@ std::string BrightnessStatusItem::percentText(float value) const
 
 void BrightnessStatusItem::updateBrightness(std::optional<float> value)
 {
+    brightness = value;
     const std::string text = value ? percentText(*value) : std::string(noValueText);
     percentageItem->setTitle(text);
     if (menuWindow) {
@@ -43,8 +44,11 @@ void BrightnessStatusItem::updateBrightness(std::optional<float> value)
     }
     // Follow the value while it is shown, but leave the countdown alone: only
     // a successful step (showPercentage) keeps the text up longer.
-    if (hidePercentageWork && button != nullptr) {
-        button->setTitle(text);
+    if (hidePercentageWork) {
+        if (button != nullptr) {
+            button->setTitle(text);
+        }
+        facilities.levelIndicator.showLevel(*value, text);
     }
 }
 
@@ -64,6 +68,10 @@ void BrightnessStatusItem::showPercentage()
     }
     const double textWidth = facilities.fonts.textWidth(percentText(widestValue), *font);
     item->setLength(std::ceil(textWidth) + percentagePadding);
+    // Beside the title, not instead of it: many panels draw no title at all.
+    if (brightness) {
+        facilities.levelIndicator.showLevel(*brightness, percentageItem->title());
+    }
 
     // Weak: a status item released in the meantime is simply not hidden.
     hidePercentageWork = platform::WorkItem::make(
@@ -87,6 +95,7 @@ void BrightnessStatusItem::hidePercentage()
         button->setImagePosition(platform::ImagePosition::imageOnly);
     }
     item->setLength(platform::squareStatusItemLength);
+    facilities.levelIndicator.hideLevel();
 }
 
 } // namespace lumeno

@@ -13,6 +13,7 @@ class DynamicLibraries;
 class EventTaps;
 class Fonts;
 class Images;
+class LevelIndicator;
 class Localization;
 class LogSink;
 class LoginItems;
@@ -50,6 +51,7 @@ struct Platform {
     Menus& menus;
     Images& images;
     PercentFormatter& percentFormatter;
+    LevelIndicator& levelIndicator;
     Alerts& alerts;
     AboutPanel& aboutPanel;
     LoginItems& loginItems;

@@ -1,7 +1,10 @@
 #include "platform/linux/desktop/JournalLogSink.h"
+#include "platform/linux/desktop/QtMessageLog.h"
 #include "platform/linux/desktop/StderrLogSink.h"
 #include "platform/linux/desktop/SystemLog.h"
 
+#include <QLoggingCategory>
+#include <QObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -11,11 +14,15 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 using lumeno::platform::JournalLogSink;
 using lumeno::platform::LogLevel;
+using lumeno::platform::LogRecord;
+using lumeno::platform::LogSink;
+using lumeno::platform::QtMessageLog;
 using lumeno::platform::Logger;
 using lumeno::platform::StderrLogSink;
 namespace fs = std::filesystem;
@@ -85,6 +92,60 @@ TEST(StderrLogSink, WritesOneLineWithCategoryAndLevelPerRecord)
     const std::string prefix = "lumeno[" + std::to_string(::getpid()) + "] keys ";
     EXPECT_EQ(written, prefix + "notice: Brightness key tap enabled.\n" + prefix + "error: two lines\n" + prefix +
                            "debug: \n");
+}
+
+// Keeps what is written, record by record.
+class RecordingSink final : public LogSink {
+public:
+    struct Line {
+        std::string subsystem;
+        std::string category;
+        LogLevel level;
+        std::string message;
+        bool operator==(const Line&) const = default;
+    };
+
+    void write(const LogRecord& record) override
+    {
+        lines.push_back({std::string(record.subsystem), std::string(record.category), record.level,
+                         std::string(record.message)});
+    }
+
+    std::vector<Line> lines;
+};
+
+// Stands for whoever handled Qt's messages before Lumeno's log did.
+std::vector<std::string> earlierHandlerMessages;
+void earlierHandler(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    earlierHandlerMessages.push_back(message.toStdString());
+}
+
+TEST(QtMessageLog, QtsMessagesReachTheLogUnderTheirCategoryAndOnlyWhileItLives)
+{
+    const QtMessageHandler testHandler = qInstallMessageHandler(earlierHandler);
+    earlierHandlerMessages.clear();
+    RecordingSink sink;
+    {
+        const QtMessageLog route(sink, "org.lumeno.Lumeno");
+        // A warning of Qt's own making, under Qt's category for it.
+        QObject object;
+        EXPECT_FALSE(QObject::connect(&object, "2noSuchSignal()", &object, "1deleteLater()"));
+        const QLoggingCategory xcb("qt.qpa.xcb");
+        qCCritical(xcb, "X error");
+        qInfo("plain");
+    }
+    qWarning("after");
+    qInstallMessageHandler(testHandler);
+
+    using Line = RecordingSink::Line;
+    ASSERT_EQ(sink.lines.size(), 3u);
+    EXPECT_EQ(sink.lines[0].category, "qt.core.qobject.connect");
+    EXPECT_EQ(sink.lines[0].level, LogLevel::error);
+    EXPECT_NE(sink.lines[0].message.find("noSuchSignal"), std::string::npos) << sink.lines[0].message;
+    EXPECT_EQ(sink.lines[1], (Line{"org.lumeno.Lumeno", "qt.qpa.xcb", LogLevel::error, "X error"}));
+    EXPECT_EQ(sink.lines[2], (Line{"org.lumeno.Lumeno", "qt", LogLevel::info, "plain"}));
+    EXPECT_EQ(earlierHandlerMessages, std::vector<std::string>{"after"});
 }
 
 } // namespace

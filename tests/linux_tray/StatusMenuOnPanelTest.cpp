@@ -15,6 +15,7 @@
 #include "platform/sim/SimApplication.h"
 #include "platform/sim/SimBundle.h"
 #include "platform/sim/SimFonts.h"
+#include "platform/sim/SimLevelIndicator.h"
 #include "platform/sim/SimLocalization.h"
 #include "platform/sim/SimLoginItems.h"
 #include "platform/sim/SimPercentFormatter.h"
@@ -45,8 +46,8 @@ protected:
         TrayFixture::SetUp();
         startWatcher();
         statusItem = BrightnessStatusItem::create(
-            {statusBar, menus, images, fonts, percentFormatter, localization, mainQueue, application, alerts,
-             aboutPanel, loginItems, simBundle, log, widgets},
+            {statusBar, menus, images, fonts, percentFormatter, levelIndicator, localization, mainQueue, application,
+             alerts, aboutPanel, loginItems, simBundle, log, widgets},
             loginItemManager, updater);
         statusItem->onRefresh = [this] { ++refreshes; };
         statusItem->onShowSetup = [this] { ++setupShown; };
@@ -71,6 +72,7 @@ protected:
     sim::SimFonts fonts;
     sim::SimWidgets widgets{fonts};
     sim::SimPercentFormatter percentFormatter;
+    sim::SimLevelIndicator levelIndicator;
     sim::SimLocalization localization;
     sim::SimApplication application;
     sim::SimAlerts alerts;

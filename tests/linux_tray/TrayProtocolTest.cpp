@@ -247,6 +247,9 @@ TEST_F(TrayWithoutWatcher, FallsBackUntilAWatcherAppears)
     EXPECT_TRUE(waitUntil([&linuxItem] { return !linuxItem.usesFallback(); }));
     EXPECT_TRUE(item->isVisible());
     EXPECT_EQ(panel->itemString(QStringLiteral("Category")), QStringLiteral("Hardware"));
+    // It was never in a system tray, so it does not move from one.
+    EXPECT_TRUE(logged("A StatusNotifierWatcher appeared; the status item shows in it."));
+    EXPECT_FALSE(logged("moves from the system tray"));
 }
 
 TEST_F(TrayWithoutWatcher, AWatcherThatRefusesLeavesTheFallback)

@@ -10,6 +10,7 @@
 #include "platform/sim/SimBundle.h"
 #include "platform/sim/SimFonts.h"
 #include "platform/sim/SimImages.h"
+#include "platform/sim/SimLevelIndicator.h"
 #include "platform/sim/SimLocalization.h"
 #include "platform/sim/SimLog.h"
 #include "platform/sim/SimLoginItems.h"
@@ -36,6 +37,7 @@ struct MenuWorld {
     sim::SimImages images;
     sim::SimFonts fonts;
     sim::SimPercentFormatter percentFormatter;
+    sim::SimLevelIndicator levelIndicator;
     sim::SimLocalization localization;
     sim::SimApplication application;
     sim::SimAlerts alerts;
@@ -52,8 +54,9 @@ struct MenuWorld {
 
     BrightnessStatusItem::Facilities facilities()
     {
-        return {statusBar,   menus,  images,     fonts,      percentFormatter, localization, mainQueue,
-                application, alerts, aboutPanel, loginItems, bundle,           log,          widgets};
+        return {statusBar, menus,      images,     fonts,  percentFormatter, levelIndicator, localization,
+                mainQueue, application, alerts,    aboutPanel, loginItems, bundle,         log,
+                widgets};
     }
 
     std::shared_ptr<BrightnessStatusItem> makeStatusItem()

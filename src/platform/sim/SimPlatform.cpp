@@ -20,7 +20,7 @@ platform::Platform SimPlatform::platform()
         mainQueue,  dispatch,         timers,           dynamicLibraries, displays,   log,
         localization, bundle,         application,      processes,        workspace,  userDefaults,
         fonts,      eventTaps,        accessibility,    statusBar,        menus,      images,
-        percentFormatter, alerts,     aboutPanel,       loginItems,       updateFramework, widgets,
+        percentFormatter, levelIndicator, alerts,     aboutPanel,       loginItems,       updateFramework, widgets,
     };
 }
 

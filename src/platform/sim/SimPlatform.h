@@ -12,6 +12,7 @@
 #include "platform/sim/SimEventTaps.h"
 #include "platform/sim/SimFonts.h"
 #include "platform/sim/SimImages.h"
+#include "platform/sim/SimLevelIndicator.h"
 #include "platform/sim/SimLocalization.h"
 #include "platform/sim/SimLog.h"
 #include "platform/sim/SimLoginItems.h"
@@ -63,6 +64,7 @@ public:
     SimMenus menus;
     SimImages images;
     SimPercentFormatter percentFormatter;
+    SimLevelIndicator levelIndicator;
     SimAlerts alerts;
     SimAboutPanel aboutPanel;
     SimLoginItems loginItems;

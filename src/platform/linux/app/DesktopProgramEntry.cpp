@@ -106,9 +106,8 @@ int runDesktop(int argc, char** argv)
         break;
     }
 
-    if (!buses.system().isConnected()) {
-        log.error("No system bus: Lumeno runs, but cannot follow sleep and wake or ask logind for backlights.");
-    }
+    // A missing system bus is logged once, by the workspace that watches
+    // sleep and wake on it.
 
     LinuxPlatform linuxPlatform(buses, std::move(logSink), std::move(instance));
     heldSignals.release();

@@ -11,7 +11,10 @@ LinuxPlatform::LinuxPlatform(const BusConnections& buses, std::unique_ptr<LogSin
       context{buses.session(), buses.system(), desktop, instance.get()}, session(context), texts(context, session.workspace),
       tray(context), widgets(context, session.workspace, texts.fonts), keys(context, texts.localization, texts.userDefaults),
       updates(context, texts.localization, session.workspace),
-      nothingOpens(widgets.alerts, keys.localization())
+      nothingOpens(widgets.alerts, keys.localization()),
+      levelOnScreen(context.sessionBus, texts.userDefaults, keys.localization(),
+                    {QStringLiteral("Lumeno"), QString::fromStdString(desktop.bundle.identifier())},
+                    Logger(*desktop.logSink, desktop.bundle.identifier(), "osd"))
 {
     session.workspace.onNothingOpens = [this](const QUrl& address) { nothingOpens.post(address); };
 }
@@ -47,6 +50,7 @@ Platform LinuxPlatform::platform()
         .menus = tray.menus,
         .images = tray.images,
         .percentFormatter = desktop.percentFormatter,
+        .levelIndicator = levelOnScreen,
         .alerts = widgets.alerts,
         .aboutPanel = widgets.aboutPanel,
         .loginItems = texts.loginItems,

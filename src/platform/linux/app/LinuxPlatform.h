@@ -10,6 +10,7 @@
 #include "platform/linux/app/WidgetsFacilities.h"
 #include "platform/linux/desktop/DesktopFacilities.h"
 #include "platform/linux/desktop/SingleInstance.h"
+#include "platform/linux/osd/OnScreenLevel.h"
 #include "platform/linux/widgets/NothingOpensAlert.h"
 
 #include <memory>
@@ -46,6 +47,7 @@ private:
     KeysFacilities keys;
     UpdatesFacilities updates;
     NothingOpensAlert nothingOpens;
+    OnScreenLevel levelOnScreen;
 };
 
 } // namespace lumeno::platform

@@ -15,7 +15,7 @@ constexpr const char* logCategory = "platform";
 
 DesktopFacilities::DesktopFacilities(std::unique_ptr<LogSink> sink, std::string bundleIdentifier,
                                      SingleInstance* instance)
-    : logSink(std::move(sink)), log(*logSink, bundleIdentifier, logCategory),
+    : logSink(std::move(sink)), log(*logSink, bundleIdentifier, logCategory), qtMessages(*logSink, bundleIdentifier),
       percentFormatter(IcuPercentFormatter::environmentLocale),
       bundle(bundleIdentifier, LinuxBundle::runningExecutable()),
       processes(

@@ -5,6 +5,7 @@
 #include "platform/linux/desktop/LinuxProcesses.h"
 #include "platform/linux/desktop/QtApplication.h"
 #include "platform/linux/desktop/QtMainQueue.h"
+#include "platform/linux/desktop/QtMessageLog.h"
 #include "platform/linux/desktop/QtTimers.h"
 #include "platform/linux/desktop/TerminationSignals.h"
 #include "platform/shared/IcuPercentFormatter.h"
@@ -19,7 +20,7 @@ class SingleInstance;
 
 // The event loop and the process: main queue, timers, serial queues, dynamic
 // loading, percent texts, the bundle, the application and its termination
-// signals, and the log. Build it on the main thread once the QApplication
+// signals, and the log (Qt's messages included). Build it on the main thread once the QApplication
 // exists.
 class DesktopFacilities {
 public:
@@ -32,6 +33,8 @@ public:
 
     std::unique_ptr<LogSink> logSink;
     Logger log;
+    // Qt's own messages go to the same log for as long as it is there.
+    QtMessageLog qtMessages;
     QtMainQueue mainQueue;
     ThreadDispatch dispatch;
     QtTimers timers;

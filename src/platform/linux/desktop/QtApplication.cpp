@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QMetaObject>
+#include <QSessionManager>
 #include <QWindow>
 
 #include <algorithm>
@@ -14,6 +15,18 @@ QtApplication::QtApplication() : context(std::make_unique<QObject>())
     // delegate is asked instead.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(qGuiApp, &QGuiApplication::lastWindowClosed, context.get(), [this] { lastWindowClosed(); });
+    // Only the autostart entry ("Start at Login") may start Lumeno at login.
+    // Qt tells an X11 session manager to restart it otherwise, and the
+    // desktops that restore sessions (Plasma, Xfce, MATE) then start it
+    // whatever that setting says, or a second time. Qt sends the hint with
+    // every answer to the session manager's "save yourself" and asks the
+    // program in one of these two signals first, depending on the kind of
+    // save.
+    const auto neverRestart = [](QSessionManager& manager) {
+        manager.setRestartHint(QSessionManager::RestartNever);
+    };
+    QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, context.get(), neverRestart, Qt::DirectConnection);
+    QObject::connect(qGuiApp, &QGuiApplication::saveStateRequest, context.get(), neverRestart, Qt::DirectConnection);
 }
 
 QtApplication::~QtApplication() = default;

@@ -9,8 +9,9 @@ SleepWatcher::SleepWatcher(QDBusConnection systemBus, Logger logger)
       logindWatcher(QString::fromUtf8(logind::service), bus, QDBusServiceWatcher::WatchForRegistration)
 {
     if (!bus.isConnected()) {
+        // The only line about the missing bus: nothing else reports it.
         this->logger.error("No system bus: sleep and wake go unnoticed, so displays are synchronized only on other "
-                           "changes.");
+                           "changes, and backlights that only logind may set stay as they are.");
         return;
     }
     const bool subscribed = bus.connect(QString::fromUtf8(logind::service), QString::fromUtf8(logind::managerPath),

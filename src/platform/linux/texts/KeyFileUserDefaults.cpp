@@ -52,7 +52,12 @@ void KeyFileUserDefaults::load()
 
 bool KeyFileUserDefaults::boolForKey(const std::string& key) const
 {
-    return values.boolean(group, key).value_or(false);
+    return storedBool(key).value_or(false);
+}
+
+std::optional<bool> KeyFileUserDefaults::storedBool(const std::string& key) const
+{
+    return values.boolean(group, key);
 }
 
 void KeyFileUserDefaults::setBool(const std::string& key, bool value)

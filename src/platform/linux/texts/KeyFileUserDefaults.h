@@ -5,6 +5,7 @@
 #include "platform/linux/texts/DesktopEntry.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace lumeno::platform {
@@ -30,6 +31,9 @@ public:
                                               const std::string& bundleIdentifier, Logger logger);
 
     bool boolForKey(const std::string& key) const override;
+    // Absent unless the file holds the key with a boolean: for preferences
+    // that are on until the person turns them off.
+    std::optional<bool> storedBool(const std::string& key) const;
     void setBool(const std::string& key, bool value) override;
 
     const std::filesystem::path& path() const { return file; }

@@ -121,7 +121,11 @@ void LinuxStatusItem::watcherRegistration(bool registered)
 {
     if (registered) {
         if (fallback) {
-            logger.notice("A StatusNotifierWatcher appeared; the status item moves from the system tray to it.");
+            // Qt's icon waits for a tray even where there is none: only say
+            // it moves when it was in one.
+            logger.notice(QSystemTrayIcon::isSystemTrayAvailable()
+                              ? "A StatusNotifierWatcher appeared; the status item moves from the system tray to it."
+                              : "A StatusNotifierWatcher appeared; the status item shows in it.");
             fallback.reset();
         }
         return;
