@@ -18,16 +18,20 @@ const QString itemPath = QStringLiteral("/StatusNotifierItem");
 const QString menuPath = QStringLiteral("/StatusNotifierItem/Menu");
 // What the item is about, for panels that group items.
 const QString category = QStringLiteral("Hardware");
+// What hosts show while the item asks for attention.
+const QString attentionIcon = QStringLiteral("lumeno-attention-symbolic");
 
 } // namespace
 
 LinuxStatusItem::LinuxStatusItem(QDBusConnection connection, const Names& names, const BundledIcons& icons,
                                  Logger logger, double length)
-    : icons(icons),
+    : renderer(icons),
       logger(logger),
       itemLength(length),
       exporter(connection, menuPath, logger),
-      notifier(connection, itemPath, {names.id, category, icons.themePath(), menuPath}, logger),
+      notifier(connection, itemPath,
+               {names.id, category, icons.themePath(), attentionIcon, renderer.pixmaps(attentionIcon), menuPath},
+               logger),
       registration(connection, names.serviceName, logger)
 {
     if (icons.themePath().isEmpty()) {
@@ -69,7 +73,7 @@ void LinuxStatusItem::setMenu(std::unique_ptr<Menu> value)
     }
 }
 
-StatusItemAppearance LinuxStatusItem::currentAppearance() const
+StatusItemAppearance LinuxStatusItem::currentAppearance()
 {
     StatusItemAppearance appearance;
     const auto* image = dynamic_cast<const LinuxImage*>(statusButton.image());
@@ -77,6 +81,7 @@ StatusItemAppearance LinuxStatusItem::currentAppearance() const
     // Without an image the item would be an empty spot on the panel.
     appearance.iconName =
         image != nullptr ? image->iconName(statusButton.appearsDisabled()) : QStringLiteral("lumeno-brightness-symbolic");
+    appearance.iconPixmaps = renderer.pixmaps(appearance.iconName);
     appearance.toolTip.iconName = appearance.iconName;
     appearance.toolTip.title = QString::fromStdString(statusButton.toolTip());
     appearance.toolTip.text = QString::fromStdString(statusButton.accessibilityValue());
@@ -127,7 +132,7 @@ void LinuxStatusItem::watcherRegistration(bool registered)
                      "Lumeno again to open its setup window.");
     }
     // Also without a tray now: Qt's tray icon shows as soon as a tray appears.
-    fallback = std::make_unique<FallbackTrayIcon>(mirror, icons);
+    fallback = std::make_unique<FallbackTrayIcon>(mirror, renderer);
     fallback->setAppearance(notifier.appearance());
 }
 
