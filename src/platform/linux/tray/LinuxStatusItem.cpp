@@ -30,7 +30,7 @@ LinuxStatusItem::LinuxStatusItem(QDBusConnection connection, const Names& names,
       itemLength(length),
       exporter(connection, menuPath, logger),
       notifier(connection, itemPath,
-               {names.id, category, icons.themePath(), attentionIcon, renderer.pixmaps(attentionIcon), menuPath},
+               {names.id, category, icons.themePath(), menuPath, attentionIcon, renderer.pixmaps(attentionIcon)},
                logger),
       registration(connection, names.serviceName, logger)
 {

@@ -19,13 +19,13 @@ struct StatusNotifierIdentity {
     QString category;
     // Folder added to the host's icon search path, so that it finds our icons.
     QString iconThemePath;
+    // Object path of the item's menu (com.canonical.dbusmenu) on the same
+    // connection.
+    QString menuPath;
     // What a host shows while the item asks for attention, by name and as
     // pixels.
     QString attentionIconName;
     QList<StatusNotifierPixmap> attentionIconPixmaps;
-    // Object path of the item's menu (com.canonical.dbusmenu) on the same
-    // connection.
-    QString menuPath;
 };
 
 // The status item as panels see it: an org.kde.StatusNotifierItem object.

@@ -26,7 +26,7 @@ xcb_atom_t atom(xcb_connection_t* connection, const QByteArray& name)
 {
     const auto reply = owned(xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.constData()), nullptr));
-    return reply ? reply->atom : XCB_ATOM_NONE;
+    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
 // The screen the tray would be on: the one DISPLAY names.
