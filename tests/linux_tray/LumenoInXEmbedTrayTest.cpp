@@ -3,39 +3,28 @@
 // StatusNotifierItem. trayer publishes no icon colours, so the icon must
 // read on the tray's light background by its own form.
 #include "Contrast.h"
-#include "LumenoEnvironment.h"
-#include "SysfsFixture.h"
-#include "WaitUntil.h"
-#include "XvfbServer.h"
+#include "LumenoOnXServer.h"
 
 #include <QColor>
 #include <QImage>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 
 namespace lumeno::testing {
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr auto launchDeadline = 30s;
 // A light tray, like Xfce's and most light themes' (239/255).
 const QColor lightTray(0xef, 0xef, 0xef);
+// The top right corner of the screen, where trayer sits.
+const QRect trayCorner(1280 - 200, 0, 200, 32);
 
-class LumenoInXEmbedTray : public ::testing::Test {
+class LumenoInXEmbedTray : public LumenoOnXServer {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(xvfb.running());
-        ASSERT_TRUE(sessionBus.running());
-        ASSERT_TRUE(systemBus.running());
-        ASSERT_TRUE(home.isValid());
-        makeLaptop(sysfs);
+        LumenoOnXServer::SetUp();
         tray = std::make_unique<ChildProcess>(
             std::vector<std::string>{"/usr/bin/trayer", "--edge", "top", "--align", "right", "--widthtype",
                                      "request", "--height", "32", "--transparent", "true", "--alpha", "0", "--tint",
@@ -44,56 +33,25 @@ protected:
         ASSERT_TRUE(tray->started());
     }
 
-    void TearDown() override
-    {
-        if (lumeno.state() != QProcess::NotRunning) {
-            lumeno.terminate();
-            waitUntil([this] { return lumeno.state() == QProcess::NotRunning; }, launchDeadline);
-        }
-    }
-
-    // The top right corner of the screen, where trayer sits.
-    std::optional<QImage> corner()
-    {
-        ChildProcess import({"/usr/bin/import", "-window", "root", "png:-"}, {{"DISPLAY", xvfb.displayName()}});
-        std::string png;
-        if (import.waitForExit(png, 10s) != 0) {
-            return std::nullopt;
-        }
-        const QImage screen = QImage::fromData(QByteArray::fromStdString(png));
-        if (screen.isNull()) {
-            return std::nullopt;
-        }
-        return screen.copy(screen.width() - 200, 0, 200, 32).convertToFormat(QImage::Format_RGB32);
-    }
-
-    XvfbServer xvfb;
-    PrivateBus sessionBus{PrivateBus::Kind::session};
-    PrivateBus systemBus{PrivateBus::Kind::system};
-    QTemporaryDir home;
-    SysfsFixture sysfs;
     std::unique_ptr<ChildProcess> tray;
-    QProcess lumeno;
 };
 
 TEST_F(LumenoInXEmbedTray, TheIconReadsOnALightTray)
 {
-    QProcessEnvironment environment = lumenoEnvironment(sessionBus, systemBus, home, sysfs);
-    environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(xvfb.displayName()));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    lumeno.setProcessEnvironment(environment);
-    lumeno.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    lumeno.start(QStringLiteral(LUMENO_TEST_EXECUTABLE), QStringList());
-    ASSERT_TRUE(lumeno.waitForStarted());
+    ASSERT_NO_FATAL_FAILURE(launch(sessionBus, QStringLiteral("xcb")));
 
     // The icon is in once the tray shows pixels that are not its own
     // background (nor the bare root window around it).
+    // It must also stay the same from one picture to the next: the tray
+    // icon's window shows before its picture.
     int drawn = 0;
     int legible = 0;
+    std::optional<QImage> last;
     const bool shown = waitUntil(
         [&] {
-            const std::optional<QImage> now = corner();
+            std::optional<QImage> now = picture(trayCorner);
+            const bool settled = now && last && *now == *last;
+            last = now;
             drawn = 0;
             legible = 0;
             for (int y = 0; now && y < now->height(); ++y) {
@@ -107,7 +65,7 @@ TEST_F(LumenoInXEmbedTray, TheIconReadsOnALightTray)
                     legible += contrast(pixel, lightTray) >= 3.0 ? 1 : 0;
                 }
             }
-            return drawn >= 40;
+            return drawn >= 40 && settled;
         },
         launchDeadline);
     ASSERT_TRUE(shown) << "no icon in the tray (" << drawn << " pixels)";
