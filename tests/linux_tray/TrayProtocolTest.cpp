@@ -269,7 +269,8 @@ TEST_F(TrayProtocol, RegistersAgainWhenTheWatcherDropsTheItem)
     }
     // Once for each watcher that dropped it.
     EXPECT_EQ(timesLogged("dropped"), static_cast<int>(std::size(cases)));
-    EXPECT_FALSE(linuxItem().usesFallback());
+    // Back with the last watcher once it has answered.
+    EXPECT_TRUE(waitUntil([this] { return !linuxItem().usesFallback(); }));
 }
 
 TEST_F(TrayProtocol, AWatcherThatKeepsDroppingTheItemIsNotAskedForever)
