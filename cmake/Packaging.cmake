@@ -25,9 +25,10 @@ install(FILES ${lumeno_resources}/icons/hicolor/scalable/apps/org.lumeno.Lumeno.
         RENAME ${LUMENO_BUNDLE_IDENTIFIER}.svg)
 # The status icons also go into the system's theme (besides share/lumeno/icons,
 # which the status item names to the tray): not every tray host follows an
-# item's own theme path.
+# item's own theme path. The system's hicolor theme has its own index.theme
+# (from hicolor-icon-theme); ours is only for the folder the item names.
 install(DIRECTORY ${lumeno_resources}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons
-        PATTERN apps EXCLUDE)
+        PATTERN apps EXCLUDE PATTERN index.theme EXCLUDE)
 
 # The licences: the About panel links ThirdPartyLicenses/Licenses.txt, found
 # relative to the program in the build tree and in an installation alike.

@@ -221,7 +221,8 @@ private:
         exporter = std::make_unique<DBusMenuExporter>(*serverSide, menuPath, Logger(log, "fuzz", "menu"));
         exporter->setMenu(&menu);
         item = std::make_unique<StatusNotifierObject>(
-            *serverSide, itemPath, StatusNotifierIdentity{QStringLiteral("lumeno"), QStringLiteral("Hardware"), QString(), menuPath},
+            *serverSide, itemPath,
+            StatusNotifierIdentity{QStringLiteral("lumeno"), QStringLiteral("Hardware"), QString(), menuPath, QString(), {}},
             Logger(log, "fuzz", "item"));
         BrightnessStepAction::install(actions, application);
         applicationObject = std::make_unique<ApplicationBusObject>(actions);

@@ -2,6 +2,7 @@
 // panel reading its status item: what a person sees in the panel, end to
 // end. Displays come from a fixture sysfs tree; nothing of the machine's own
 // session is touched.
+#include "LumenoEnvironment.h"
 #include "PanelHost.h"
 #include "PrivateBus.h"
 #include "StandInWatcher.h"
@@ -36,17 +37,7 @@ protected:
         makeLaptop(sysfs);
         watcher = std::make_unique<StandInWatcher>(panelBus);
 
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromStdString(sessionBus.address()));
-        environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QString::fromStdString(systemBus.address()));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        environment.insert(QStringLiteral("LUMENO_SYSFS_ROOT"), QString::fromStdString(sysfs.root().string()));
-        environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
-        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        lumeno.setProcessEnvironment(environment);
+        lumeno.setProcessEnvironment(lumenoEnvironment(sessionBus, systemBus, home, sysfs));
         lumeno.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         lumeno.start(QStringLiteral(LUMENO_TEST_EXECUTABLE), QStringList());
         ASSERT_TRUE(lumeno.waitForStarted());

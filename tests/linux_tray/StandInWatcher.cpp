@@ -1,6 +1,7 @@
 #include "StandInWatcher.h"
 
 #include <QDBusError>
+#include <QDBusMessage>
 
 namespace lumeno::testing {
 
@@ -30,6 +31,14 @@ void StandInWatcher::RegisterStatusNotifierItem(const QString& service, const QD
         return;
     }
     registered.append({message.service(), service});
+}
+
+void StandInWatcher::announceUnregistered(const QString& item)
+{
+    QDBusMessage signal =
+        QDBusMessage::createSignal(watcherPath, watcherName, QStringLiteral("StatusNotifierItemUnregistered"));
+    signal << item;
+    connection.send(signal);
 }
 
 void StandInWatcher::RegisterStatusNotifierHost(const QString&)

@@ -27,6 +27,9 @@ public:
     const QList<Registration>& registrations() const { return registered; }
     // While set, registrations are refused with an error.
     void setRefusing(bool value) { refusing = value; }
+    // Announces that the item `item` left (StatusNotifierItemUnregistered),
+    // as a host does that drops an item while it and its owner still run.
+    void announceUnregistered(const QString& item);
 
 public slots:
     void RegisterStatusNotifierItem(const QString& service, const QDBusMessage& message);

@@ -36,14 +36,16 @@ protected:
     }
 
     // Whether some log line contains `text`.
-    bool logged(const std::string& text) const
+    bool logged(const std::string& text) const { return timesLogged(text) > 0; }
+
+    // How many log lines contain `text`.
+    int timesLogged(const std::string& text) const
     {
+        int times = 0;
         for (const auto& line : log.lines()) {
-            if (line.message.find(text) != std::string::npos) {
-                return true;
-            }
+            times += line.message.find(text) != std::string::npos ? 1 : 0;
         }
-        return false;
+        return times;
     }
 
     PrivateBus bus;

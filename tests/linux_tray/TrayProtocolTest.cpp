@@ -212,7 +212,9 @@ TEST_F(TrayProtocol, LabelsKeepTheirUnderscoresAndEntriesTheirCheckBox)
 TEST_F(TrayProtocol, RegistersAgainWhenTheWatcherRestarts)
 {
     const QString service = watcher->registrations().back().service;
-    EXPECT_TRUE(service.startsWith(QStringLiteral("org.kde.StatusNotifierItem-")));
+    // Registered under the unique name, which every host follows by its
+    // owner alone.
+    EXPECT_EQ(service, lumenoBus.baseService());
     EXPECT_TRUE(waitUntil([this] { return !linuxItem().usesFallback(); }));
 
     stopWatcher();
@@ -227,6 +229,65 @@ TEST_F(TrayProtocol, RegistersAgainWhenTheWatcherRestarts)
     // The new panel reads the same item.
     PanelHost restarted(panelBus, service);
     EXPECT_EQ(restarted.describeMenu(), "Open\n---\nIdle (disabled)\n");
+}
+
+// A host that drops the item while both still run (GNOME's AppIndicator
+// extension when it loses a race at registration) gets it again; the notice
+// is logged once, and leavings of other items change nothing.
+TEST_F(TrayProtocol, RegistersAgainWhenTheWatcherDropsTheItem)
+{
+    const QString unique = lumenoBus.baseService();
+    struct Case {
+        QString announced;
+        bool ours;
+    };
+    const Case cases[] = {
+        {QStringLiteral(":1.9999/StatusNotifierItem"), false},
+        {unique + QStringLiteral("@/StatusNotifierItem"), true},
+        {QStringLiteral("org.kde.StatusNotifierItem-1-1"), false},
+        {unique + QStringLiteral("/StatusNotifierItem"), true},
+        {unique, true},
+    };
+    for (const Case& drop : cases) {
+        SCOPED_TRACE(drop.announced.toStdString());
+        const qsizetype before = watcher->registrations().size();
+        watcher->announceUnregistered(drop.announced);
+        // Our own drop, announced after theirs, marks when theirs was seen.
+        if (!drop.ours) {
+            watcher->announceUnregistered(unique);
+        }
+        ASSERT_TRUE(waitUntil([&] { return watcher->registrations().size() > before; }));
+        // A call answered after both announcements were handled: a second
+        // registration would have come before its answer.
+        panel->itemProperties();
+        EXPECT_EQ(watcher->registrations().size(), before + 1);
+        EXPECT_EQ(watcher->registrations().back().service, unique);
+        // Keeps a drop budget of its own per case: a fresh watcher.
+        stopWatcher();
+        startWatcher();
+        ASSERT_TRUE(waitUntil([&] { return !watcher->registrations().isEmpty(); }));
+    }
+    // Once for each watcher that dropped it.
+    EXPECT_EQ(timesLogged("dropped"), static_cast<int>(std::size(cases)));
+    // Back with the last watcher once it has answered.
+    EXPECT_TRUE(waitUntil([this] { return !linuxItem().usesFallback(); }));
+}
+
+TEST_F(TrayProtocol, AWatcherThatKeepsDroppingTheItemIsNotAskedForever)
+{
+    const QString unique = lumenoBus.baseService();
+    for (int drop = 0; drop < 3; ++drop) {
+        const qsizetype before = watcher->registrations().size();
+        watcher->announceUnregistered(unique);
+        ASSERT_TRUE(waitUntil([&] { return watcher->registrations().size() > before; })) << drop;
+    }
+    EXPECT_EQ(timesLogged("dropped"), 1);
+    const qsizetype asked = watcher->registrations().size();
+    watcher->announceUnregistered(unique);
+    ASSERT_TRUE(waitUntil([this] { return logged("keeps dropping"); }));
+    EXPECT_EQ(watcher->registrations().size(), asked);
+    // Dropped for good: Qt's tray icon stands in.
+    EXPECT_TRUE(linuxItem().usesFallback());
 }
 
 class TrayWithoutWatcher : public TrayFixture {};

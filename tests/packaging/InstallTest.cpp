@@ -86,11 +86,15 @@ TEST_F(InstallTest, LaysOutACompleteInstallation)
         // Installed with the desktop program only.
         expected.insert(expected.end(), {"bin/lumeno", "lib/lumeno/liblumeno-desktop.so",
                                          "share/applications/" + id + ".desktop",
-                                         "share/lumeno/translations/lumeno_de.qm"});
+                                         "share/lumeno/translations/lumeno_de.qm",
+                                         "share/lumeno/icons/hicolor/index.theme"});
     }
     for (const std::string& relative : expected) {
         EXPECT_TRUE(fs::is_regular_file(installedPath(relative))) << relative;
     }
+    // The system's hicolor index belongs to hicolor-icon-theme and must not
+    // be replaced by the one of Lumeno's own theme folder.
+    EXPECT_FALSE(fs::exists(installedPath("share/icons/hicolor/index.theme")));
 }
 
 TEST_F(InstallTest, AnInstalledLumenoFindsItsDisplayLibraryNextToItself)

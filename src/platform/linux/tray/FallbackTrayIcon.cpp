@@ -1,14 +1,25 @@
 #include "platform/linux/tray/FallbackTrayIcon.h"
 
-#include "platform/linux/tray/BundledIcons.h"
 #include "platform/linux/tray/QtMenuMirror.h"
+#include "platform/linux/tray/StatusIconRenderer.h"
+#include "platform/linux/tray/TrayForeground.h"
 
 #include <QCursor>
 #include <QIcon>
+#include <QPixmap>
 
 namespace lumeno::platform {
 
-FallbackTrayIcon::FallbackTrayIcon(QtMenuMirror& menu, const BundledIcons& icons) : menu(menu), icons(icons)
+namespace {
+
+// XEmbed trays ask for their own icon size; these cover the usual ones
+// without scaling.
+constexpr int traySizes[] = {16, 22, 24, 32, 48};
+
+} // namespace
+
+FallbackTrayIcon::FallbackTrayIcon(QtMenuMirror& menu, const StatusIconRenderer& renderer)
+    : menu(menu), renderer(renderer)
 {
     tray.setContextMenu(&menu.widget());
     // A left click opens the menu too: the item has nothing else to do.
@@ -29,7 +40,14 @@ void FallbackTrayIcon::setAppearance(const StatusItemAppearance& appearance)
 {
     if (appearance.iconName != iconName) {
         iconName = appearance.iconName;
-        tray.setIcon(QIcon(icons.filePath(iconName)));
+        // The tray's own icon colour where it publishes one; otherwise the
+        // form that reads on light and dark trays.
+        const std::optional<QColor> foreground = publishedTrayForeground();
+        QIcon icon;
+        for (const int size : traySizes) {
+            icon.addPixmap(QPixmap::fromImage(renderer.image(iconName, size, foreground)));
+        }
+        tray.setIcon(icon);
     }
     QString toolTip = appearance.toolTip.title;
     const QString& value = appearance.label.isEmpty() ? appearance.toolTip.text : appearance.label;

@@ -18,17 +18,21 @@ const QString itemPath = QStringLiteral("/StatusNotifierItem");
 const QString menuPath = QStringLiteral("/StatusNotifierItem/Menu");
 // What the item is about, for panels that group items.
 const QString category = QStringLiteral("Hardware");
+// What hosts show while the item asks for attention.
+const QString attentionIcon = QStringLiteral("lumeno-attention-symbolic");
 
 } // namespace
 
 LinuxStatusItem::LinuxStatusItem(QDBusConnection connection, const Names& names, const BundledIcons& icons,
                                  Logger logger, double length)
-    : icons(icons),
+    : renderer(icons),
       logger(logger),
       labelGuide(names.labelGuide),
       itemLength(length),
       exporter(connection, menuPath, logger),
-      notifier(connection, itemPath, {names.id, category, icons.themePath(), menuPath}, logger),
+      notifier(connection, itemPath,
+               {names.id, category, icons.themePath(), menuPath, attentionIcon, renderer.pixmaps(attentionIcon)},
+               logger),
       registration(connection, names.serviceName, logger)
 {
     if (icons.themePath().isEmpty()) {
@@ -77,7 +81,7 @@ bool LinuxStatusItem::isVisible() const
     return !fallback || QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-StatusItemAppearance LinuxStatusItem::currentAppearance() const
+StatusItemAppearance LinuxStatusItem::currentAppearance()
 {
     StatusItemAppearance appearance;
     const auto* image = dynamic_cast<const LinuxImage*>(statusButton.image());
@@ -85,6 +89,7 @@ StatusItemAppearance LinuxStatusItem::currentAppearance() const
     // Without an image the item would be an empty spot on the panel.
     appearance.iconName =
         image != nullptr ? image->iconName(statusButton.appearsDisabled()) : QStringLiteral("lumeno-brightness-symbolic");
+    appearance.iconPixmaps = renderer.pixmaps(appearance.iconName);
     appearance.toolTip.iconName = appearance.iconName;
     appearance.toolTip.title = QString::fromStdString(statusButton.toolTip());
     appearance.toolTip.text = QString::fromStdString(statusButton.accessibilityValue());
@@ -140,7 +145,7 @@ void LinuxStatusItem::watcherRegistration(bool registered)
                      "Lumeno again to open its menu in a window.");
     }
     // Also without a tray now: Qt's tray icon shows as soon as a tray appears.
-    fallback = std::make_unique<FallbackTrayIcon>(mirror, icons);
+    fallback = std::make_unique<FallbackTrayIcon>(mirror, renderer);
     fallback->setAppearance(notifier.appearance());
 }
 

@@ -3,6 +3,7 @@
 #include "platform/linux/tray/DBusMenuExporter.h"
 #include "platform/linux/tray/LinuxStatusButton.h"
 #include "platform/linux/tray/QtMenuMirror.h"
+#include "platform/linux/tray/StatusIconRenderer.h"
 #include "platform/linux/tray/StatusNotifierObject.h"
 #include "platform/linux/tray/StatusNotifierRegistration.h"
 #include "platform/Logging.h"
@@ -55,12 +56,12 @@ public:
     bool usesFallback() const { return fallback != nullptr; }
 
 private:
-    StatusItemAppearance currentAppearance() const;
+    StatusItemAppearance currentAppearance();
     void scheduleRefresh();
     void refresh();
     void watcherRegistration(bool registered);
 
-    const BundledIcons& icons;
+    StatusIconRenderer renderer;
     Logger logger;
     QString labelGuide;
     double itemLength;

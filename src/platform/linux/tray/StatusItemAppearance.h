@@ -12,6 +12,8 @@ struct StatusItemAppearance {
     // Title: what assistive technology reads for the item (its label).
     QString title;
     QString iconName;
+    // The same icon as pixels, in several sizes.
+    QList<StatusNotifierPixmap> iconPixmaps;
     // Title: the program's tooltip; text: the accessibility value.
     StatusNotifierToolTip toolTip;
     // XAyatanaLabel: the text beside the icon; empty while only the icon shows.

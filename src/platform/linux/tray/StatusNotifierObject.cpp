@@ -95,7 +95,7 @@ void StatusNotifierObject::setAppearance(const StatusItemAppearance& appearance)
     if (before.title != shown.title) {
         emitSignal(QStringLiteral("NewTitle"));
     }
-    if (before.iconName != shown.iconName) {
+    if (before.iconName != shown.iconName || before.iconPixmaps != shown.iconPixmaps) {
         emitSignal(QStringLiteral("NewIcon"));
     }
     if (!(before.toolTip == shown.toolTip)) {
@@ -130,11 +130,11 @@ QVariantMap StatusNotifierObject::properties() const
         // A click opens the menu, as the item has nothing else to do.
         {QStringLiteral("ItemIsMenu"), true},
         {QStringLiteral("IconName"), shown.iconName},
-        {QStringLiteral("IconPixmap"), noPixmaps},
+        {QStringLiteral("IconPixmap"), QVariant::fromValue(shown.iconPixmaps)},
         {QStringLiteral("OverlayIconName"), QString()},
         {QStringLiteral("OverlayIconPixmap"), noPixmaps},
-        {QStringLiteral("AttentionIconName"), QString()},
-        {QStringLiteral("AttentionIconPixmap"), noPixmaps},
+        {QStringLiteral("AttentionIconName"), identity.attentionIconName},
+        {QStringLiteral("AttentionIconPixmap"), QVariant::fromValue(identity.attentionIconPixmaps)},
         {QStringLiteral("AttentionMovieName"), QString()},
         {QStringLiteral("ToolTip"), QVariant::fromValue(shown.toolTip)},
         {QStringLiteral("XAyatanaLabel"), shown.label},

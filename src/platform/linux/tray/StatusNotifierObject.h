@@ -22,6 +22,10 @@ struct StatusNotifierIdentity {
     // Object path of the item's menu (com.canonical.dbusmenu) on the same
     // connection.
     QString menuPath;
+    // What a host shows while the item asks for attention, by name and as
+    // pixels.
+    QString attentionIconName;
+    QList<StatusNotifierPixmap> attentionIconPixmaps;
 };
 
 // The status item as panels see it: an org.kde.StatusNotifierItem object.

@@ -3,6 +3,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QRegularExpression>
 
 namespace lumeno::platform {
 
@@ -15,6 +16,9 @@ const QString busPath = QStringLiteral("/org/freedesktop/DBus");
 // RequestName's flag and answer, as the D-Bus message bus defines them.
 constexpr uint doNotQueue = 0x4;
 constexpr uint primaryOwner = 1;
+// Enough for a host that lost a race to take the item on a later try; a host
+// that drops it every time is left alone after that.
+constexpr int mostRegistrationsAfterDrops = 3;
 
 // Runs `answered` with the call's reply on the main thread; the reply never
 // arrives after `context` is gone.
@@ -39,6 +43,9 @@ StatusNotifierRegistration::StatusNotifierRegistration(QDBusConnection connectio
 {
     connect(&watcherWatch, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString&, const QString& newOwner) { watcherOwnerChanged(newOwner); });
+    this->connection.connect(watcherService, watcherPath, watcherService,
+                             QStringLiteral("StatusNotifierItemUnregistered"), this,
+                             SLOT(itemUnregistered(QString)));
 
     QDBusMessage request =
         QDBusMessage::createMethodCall(busService, busPath, busService, QStringLiteral("RequestName"));
@@ -71,10 +78,10 @@ StatusNotifierRegistration::~StatusNotifierRegistration()
 void StatusNotifierRegistration::nameRequestAnswered(bool owned)
 {
     nameSettled = true;
-    registeredName = owned ? serviceName : connection.baseService();
+    registeredName = connection.baseService();
     if (!owned) {
         logger.error("The status item's bus name " + serviceName.toStdString() +
-                     " could not be had; registering under " + registeredName.toStdString() + " instead.");
+                     " could not be had; hosts that look for items by name will not find it.");
     }
     if (watcherPresent) {
         registerWithWatcher();
@@ -84,6 +91,7 @@ void StatusNotifierRegistration::nameRequestAnswered(bool owned)
 void StatusNotifierRegistration::watcherOwnerChanged(const QString& owner)
 {
     watcherPresent = !owner.isEmpty();
+    dropsByThisWatcher = 0;
     ++attempt;
     if (!watcherPresent) {
         report(false);
@@ -96,6 +104,13 @@ void StatusNotifierRegistration::watcherOwnerChanged(const QString& owner)
 
 void StatusNotifierRegistration::registerWithWatcher()
 {
+    // The unique name, not the well-known one: GNOME's AppIndicator
+    // extension follows an item registered by a well-known name with a name
+    // watcher whose first report clears the Id and Menu it has just read,
+    // and a second later drops the item when the cleared values no longer
+    // compare; that happens whenever our answer beats the watcher's report.
+    // A unique name it follows by the owner alone, and every host accepts
+    // one.
     const int thisAttempt = ++attempt;
     QDBusMessage call = QDBusMessage::createMethodCall(watcherService, watcherPath, watcherService,
                                                        QStringLiteral("RegisterStatusNotifierItem"));
@@ -112,6 +127,37 @@ void StatusNotifierRegistration::registerWithWatcher()
         }
         report(true);
     });
+}
+
+bool StatusNotifierRegistration::namesThisItem(const QString& item) const
+{
+    const qsizetype end = item.indexOf(QRegularExpression(QStringLiteral("[/@]")));
+    const QString busName = end < 0 ? item : item.left(end);
+    return busName == registeredName || busName == serviceName;
+}
+
+void StatusNotifierRegistration::itemUnregistered(const QString& item)
+{
+    // Our own leaving (a watcher that ends) is not a drop.
+    if (!registered() || !watcherPresent || !namesThisItem(item)) {
+        return;
+    }
+    if (dropsByThisWatcher == mostRegistrationsAfterDrops) {
+        logger.error("The panel's StatusNotifierWatcher keeps dropping the status item; Lumeno stops registering "
+                     "it again.");
+        ++dropsByThisWatcher;
+        report(false);
+        return;
+    }
+    if (dropsByThisWatcher > mostRegistrationsAfterDrops) {
+        return;
+    }
+    if (dropsByThisWatcher == 0) {
+        logger.notice("The panel's StatusNotifierWatcher dropped the status item while Lumeno runs; registering "
+                      "it again.");
+    }
+    ++dropsByThisWatcher;
+    registerWithWatcher();
 }
 
 void StatusNotifierRegistration::report(bool value)

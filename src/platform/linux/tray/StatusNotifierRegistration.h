@@ -15,8 +15,9 @@ namespace lumeno::platform {
 // Keeps a status item registered with the panel's StatusNotifierWatcher:
 // owns the item's bus name, registers it when a watcher is there, and again
 // whenever a watcher appears or restarts (a panel that starts after Lumeno,
-// or one that crashed). Nothing here waits for an answer: a watcher that
-// never answers leaves the item unregistered, not Lumeno hung.
+// or one that crashed), or drops the item while both are still there.
+// Nothing here waits for an answer: a watcher that never answers leaves the
+// item unregistered, not Lumeno hung.
 class StatusNotifierRegistration final : public QObject {
     Q_OBJECT
 
@@ -35,10 +36,17 @@ public:
     // that no watcher is there.
     std::function<void(bool registered)> onRegisteredChanged = [](bool) {};
 
+private slots:
+    // A watcher tells every item's leaving, not only ours.
+    void itemUnregistered(const QString& item);
+
 private:
     void nameRequestAnswered(bool owned);
     void watcherOwnerChanged(const QString& owner);
     void registerWithWatcher();
+    // Whether the watcher's name for an item (a bus name, perhaps followed by
+    // "/path" or "@path") is this one.
+    bool namesThisItem(const QString& item) const;
     // Tells the owner when the answer differs from the last one it heard.
     void report(bool registered);
 
@@ -46,8 +54,8 @@ private:
     QString serviceName;
     Logger logger;
     QDBusServiceWatcher watcherWatch;
-    // The name we registered under; the unique name when the well-known one
-    // could not be had.
+    // The name we register under: always the connection's unique name (see
+    // registerWithWatcher).
     QString registeredName;
     bool nameSettled = false;
     bool watcherPresent = false;
@@ -56,6 +64,9 @@ private:
     // Counts registration attempts, so that the answer to an older attempt
     // (to a watcher that is gone meanwhile) is ignored.
     int attempt = 0;
+    // Times the present watcher dropped the item and we registered again; a
+    // watcher that drops it every time is not asked forever.
+    int dropsByThisWatcher = 0;
 };
 
 } // namespace lumeno::platform

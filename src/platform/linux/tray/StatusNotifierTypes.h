@@ -11,12 +11,14 @@ namespace lumeno::platform {
 // The structs org.kde.StatusNotifierItem carries, with their D-Bus
 // marshalling.
 
-// (iiay): an icon as pixels. We always name our icons instead, but the
-// tooltip's signature still needs the element type of its empty array.
+// (iiay): an icon as pixels, ARGB32 in network byte order, for hosts that
+// cannot or do not look our icon names up.
 struct StatusNotifierPixmap {
     int width = 0;
     int height = 0;
     QByteArray argb32;
+
+    friend bool operator==(const StatusNotifierPixmap&, const StatusNotifierPixmap&) = default;
 };
 
 // (sa(iiay)ss): the tooltip — icon name, icon pixels, title and text.
