@@ -195,10 +195,18 @@ TEST_F(LumenoKeysTest, KeyPressesOpenNoXConnection)
     const std::size_t connections = counter.connections();
     EXPECT_GE(connections, 1u);
 
+    const auto letter = user.keyCodeOf(keysym::letterA);
+    ASSERT_TRUE(letter);
     for (int press = 0; press < 3; ++press) {
         const int before = *backlight();
         user.tap(*downKey);
         ASSERT_TRUE(backlightFallsBelow(before)) << "press " << press << " did not step the display";
+        // The server hands out keys in order: once the letter typed after
+        // the press has arrived, lumeno's answer to the press has passed the
+        // proxy, and the next press finds the keyboard as a person would.
+        const std::size_t typed = user.windowKeys().size();
+        user.tap(*letter);
+        ASSERT_TRUE(waitUntil([&] { return user.windowKeys().size() >= typed + 2; }));
     }
     EXPECT_EQ(counter.connections(), connections) << "a key press opened an X connection";
 }

@@ -51,6 +51,11 @@ XConnectionCounter::XConnectionCounter(const std::string& serverDisplay)
 
 XConnectionCounter::~XConnectionCounter()
 {
+    // Its sockets go with the server; what they say on the way out is
+    // nobody's business any more.
+    for (QLocalSocket* socket : proxy.findChildren<QLocalSocket*>()) {
+        socket->disconnect();
+    }
     proxy.close();
     if (!lockPath.empty()) {
         ::unlink(lockPath.c_str());
