@@ -1,5 +1,7 @@
 #include "PlasmaPortalStack.h"
 
+#include "DbusDaemon.h"
+
 #include "WaitUntil.h"
 
 #include <QDBusConnectionInterface>
@@ -64,40 +66,22 @@ PlasmaPortalStack::PlasmaPortalStack()
         std::ofstream(root / "services" / (name + ".service"))
             << "[D-BUS Service]\nName=" << name << "\nExec=" << program << "\n";
     }
-    std::ofstream(root / "bus.conf") << R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=)" << (root / "bus").string()
-                                     << R"(</listen>
-  <auth>EXTERNAL</auth>
-  <servicedir>)" << (root / "services").string()
-                                     << R"(</servicedir>
-  <policy context="default">
-    <allow user="*"/>
-    <allow own="*"/>
-    <allow send_destination="*"/>
-    <allow receive_sender="*"/>
-  </policy>
-</busconfig>
-)";
     // What the activated programs see: the daemon's own environment.
     const std::string home = (root / "home").string();
-    daemon = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"/usr/bin/dbus-daemon", "--nofork", "--nosyslog", "--print-address=1",
-                                 "--config-file=" + (root / "bus.conf").string()},
-        std::map<std::string, std::string>{{"DISPLAY", xServer.displayName()},
-                                           {"WAYLAND_DISPLAY", ""},
-                                           {"XDG_CURRENT_DESKTOP", "KDE"},
-                                           {"XDG_SESSION_TYPE", "x11"},
-                                           {"QT_QPA_PLATFORM", "xcb"},
-                                           {"HOME", home},
-                                           {"XDG_CONFIG_HOME", home + "/.config"},
-                                           {"XDG_DATA_HOME", home + "/.local/share"},
-                                           {"XDG_CACHE_HOME", home + "/.cache"},
-                                           {"XDG_RUNTIME_DIR", (root / "runtime").string()}});
-    if (std::optional<std::string> printed = daemon->readLine(startTimeout)) {
-        busAddress = *printed;
+    DbusDaemon started = DbusDaemon::start(root, "session", root / "services",
+                                           {{"DISPLAY", xServer.displayName()},
+                                            {"WAYLAND_DISPLAY", ""},
+                                            {"XDG_CURRENT_DESKTOP", "KDE"},
+                                            {"XDG_SESSION_TYPE", "x11"},
+                                            {"QT_QPA_PLATFORM", "xcb"},
+                                            {"HOME", home},
+                                            {"XDG_CONFIG_HOME", home + "/.config"},
+                                            {"XDG_DATA_HOME", home + "/.local/share"},
+                                            {"XDG_CACHE_HOME", home + "/.cache"},
+                                            {"XDG_RUNTIME_DIR", (root / "runtime").string()}});
+    daemon = std::move(started.process);
+    if (!started.address.empty()) {
+        busAddress = started.address;
         control = connect(QStringLiteral("plasma-stack-control"));
     }
 }
