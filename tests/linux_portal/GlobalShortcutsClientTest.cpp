@@ -129,6 +129,7 @@ TEST_F(GlobalShortcutsClientTest, WithoutAPortalOrItsShortcutsAClickAsksOnceAndN
         }
         startClient();
         ASSERT_TRUE(settlesIn(ShortcutsState::noPortal));
+        const int asked = c.portalRuns ? portals.back()->count(QStringLiteral("Get")) : 0;
         // The click asks the bus for the portal by name, which starts one
         // that is installed but not running; here nothing more comes of it.
         client->requestBinding();
@@ -138,7 +139,7 @@ TEST_F(GlobalShortcutsClientTest, WithoutAPortalOrItsShortcutsAClickAsksOnceAndN
                                std::chrono::milliseconds(200)))
             << "retried by itself";
         if (c.portalRuns) {
-            EXPECT_EQ(portals.back()->count(QStringLiteral("Get")), 2) << portals.back()->calls().join(u',').toStdString();
+            EXPECT_EQ(portals.back()->count(QStringLiteral("Get")), asked + 1);
             for (const char* method : {"Register", "CreateSession", "BindShortcuts"}) {
                 EXPECT_EQ(portals.back()->count(QLatin1String(method)), 0) << method;
             }
