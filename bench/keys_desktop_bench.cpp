@@ -4,7 +4,8 @@
 //   key press to written   an XTest press and release of a brightness key
 //                          until the panel's backlight file holds the new
 //                          value; 200 presses, up and down in turn so the
-//                          value always changes; goal median <= 2 ms
+//                          value always changes; goal median <= 1 ms,
+//                          p90 <= 2 ms
 //   step to written        `lumeno step up|down`, process start included,
 //                          until the file holds the new value; 50 runs;
 //                          goal median <= 20 ms
@@ -79,14 +80,14 @@ std::optional<Clock::time_point> pollUntil(const fs::path& file, const std::func
     return std::nullopt;
 }
 
-void report(const char* what, std::vector<double> micros, double goalMillis)
+void report(const char* what, std::vector<double> micros, const char* goal)
 {
     std::sort(micros.begin(), micros.end());
     const auto at = [&](double fraction) {
         return micros[std::min(micros.size() - 1, static_cast<std::size_t>(fraction * static_cast<double>(micros.size())))] / 1000.0;
     };
-    std::printf("%-22s median %.3f ms, p90 %.3f ms, max %.3f ms over %zu (goal median <= %.0f ms)\n", what, at(0.5),
-                at(0.9), micros.back() / 1000.0, micros.size(), goalMillis);
+    std::printf("%-22s median %.3f ms, p90 %.3f ms, max %.3f ms over %zu (goal %s)\n", what, at(0.5), at(0.9),
+                micros.back() / 1000.0, micros.size(), goal);
 }
 
 } // namespace
@@ -201,7 +202,7 @@ int main()
         stepMicros.push_back(*micros);
     }
 
-    report("key press to written:", keyMicros, 2);
-    report("step to written:", stepMicros, 20);
+    report("key press to written:", keyMicros, "median <= 1 ms, p90 <= 2 ms");
+    report("step to written:", stepMicros, "median <= 20 ms");
     return 0;
 }

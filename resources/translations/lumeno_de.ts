@@ -284,6 +284,10 @@
         <translation>Ihre Arbeitsumgebung hat Lumenos Helligkeitskürzel bestätigt, die Helligkeitstasten aber für sich behalten. Folgen Sie der „Hilfe zur Tastatur“ unten.</translation>
     </message>
     <message>
+        <source>Your desktop registered Lumeno’s brightness shortcuts but gave them no key. Click “Open Keyboard Settings”, find Lumeno’s two brightness shortcuts and assign the brightness keys to them.</source>
+        <translation>Ihre Arbeitsumgebung hat Lumenos Helligkeitskürzel eingetragen, ihnen aber keine Taste zugewiesen. Klicken Sie auf „Tastatureinstellungen öffnen“, suchen Sie Lumenos zwei Helligkeitskürzel und weisen Sie ihnen die Helligkeitstasten zu.</translation>
+    </message>
+    <message>
         <source>Your desktop offers no global shortcuts to programs. Bind the brightness keys to “lumeno step up” and “lumeno step down” in its keyboard settings, for example in sway: bindsym XF86MonBrightnessUp exec lumeno step up</source>
         <translation>Ihre Arbeitsumgebung bietet Programmen keine globalen Tastenkürzel an. Belegen Sie die Helligkeitstasten in ihren Tastatureinstellungen mit „lumeno step up“ und „lumeno step down“, zum Beispiel in sway: bindsym XF86MonBrightnessUp exec lumeno step up</translation>
     </message>

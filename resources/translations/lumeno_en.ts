@@ -312,6 +312,10 @@
         <translation>Your desktop approved Lumeno’s brightness shortcuts but kept the brightness keys for itself. Follow Keyboard Help below.</translation>
     </message>
     <message>
+        <source>Your desktop registered Lumeno’s brightness shortcuts but gave them no key. Click “Open Keyboard Settings”, find Lumeno’s two brightness shortcuts and assign the brightness keys to them.</source>
+        <translation>Your desktop registered Lumeno’s brightness shortcuts but gave them no key. Click “Open Keyboard Settings”, find Lumeno’s two brightness shortcuts and assign the brightness keys to them.</translation>
+    </message>
+    <message>
         <source>Your desktop offers no global shortcuts to programs. Bind the brightness keys to “lumeno step up” and “lumeno step down” in its keyboard settings, for example in sway: bindsym XF86MonBrightnessUp exec lumeno step up</source>
         <translation>Your desktop offers no global shortcuts to programs. Bind the brightness keys to “lumeno step up” and “lumeno step down” in its keyboard settings, for example in sway: bindsym XF86MonBrightnessUp exec lumeno step up</translation>
     </message>

@@ -5,6 +5,7 @@
 #include "SysfsFixture.h"
 #include "TestXClient.h"
 #include "WaitUntil.h"
+#include "XConnectionCounter.h"
 #include "XvfbServer.h"
 
 #include <QDBusConnectionInterface>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -71,9 +73,15 @@ protected:
                                  withBus ? bus.address() : std::string());
     }
 
-    bool startLumeno()
+    // `display` is where lumeno itself reaches the X server, by default the
+    // test's server directly.
+    bool startLumeno(std::optional<std::string> display = std::nullopt)
     {
-        lumeno.setProcessEnvironment(environment());
+        QProcessEnvironment launched = environment();
+        if (display) {
+            launched.insert(QStringLiteral("DISPLAY"), QString::fromStdString(*display));
+        }
+        lumeno.setProcessEnvironment(launched);
         lumeno.start(QStringLiteral(LUMENO_EXECUTABLE), {});
         QDBusConnection observer = bus.connect("keys-observer");
         return waitUntil([&] {
@@ -96,6 +104,26 @@ protected:
     }
 
     std::optional<int> backlight() const { return sysfs.readNumber(laptop.backlight / "brightness"); }
+
+    bool backlightFallsBelow(int level)
+    {
+        return waitUntil([&] {
+            const std::optional<int> now = backlight();
+            return now && *now < level;
+        });
+    }
+
+    // Answers once the running lumeno took a step asked over the bus: its
+    // launch is over then, and its main loop turns.
+    bool stepsDown()
+    {
+        const std::optional<int> before = backlight();
+        return before && waitUntil([&] {
+                   const std::optional<Finished> step = run({QStringLiteral("step"), QStringLiteral("down")});
+                   return step && step->status == 0;
+               }) &&
+               backlightFallsBelow(*before);
+    }
 
     XvfbServer server;
     PrivateBus bus;
@@ -153,6 +181,60 @@ TEST_F(LumenoKeysTest, TheBrightnessKeysAndTheStepCommandStepTheDisplays)
         return now && *now > *afterStep;
     })) << "the key press did not step the display";
     EXPECT_FALSE(user.windowReceived({*upKey, true})) << "a taken key still reached the focused window";
+}
+
+TEST_F(LumenoKeysTest, KeyPressesOpenNoXConnection)
+{
+    XConnectionCounter counter(server.displayName());
+    ASSERT_TRUE(counter.listening());
+    TestXClient user(server.displayName());
+    const auto downKey = user.keyCodeOf(keysym::monBrightnessDown);
+    ASSERT_TRUE(downKey);
+    ASSERT_TRUE(startLumeno(counter.displayName())) << "lumeno never claimed its name";
+    ASSERT_TRUE(stepsDown());
+    const std::size_t connections = counter.connections();
+    EXPECT_GE(connections, 1u);
+
+    const auto letter = user.keyCodeOf(keysym::letterA);
+    ASSERT_TRUE(letter);
+    for (int press = 0; press < 3; ++press) {
+        const int before = *backlight();
+        user.tap(*downKey);
+        ASSERT_TRUE(backlightFallsBelow(before)) << "press " << press << " did not step the display";
+        // The server hands out keys in order: once the letter typed after
+        // the press has arrived, lumeno's answer to the press has passed the
+        // proxy, and the next press finds the keyboard as a person would.
+        const std::size_t typed = user.windowKeys().size();
+        user.tap(*letter);
+        ASSERT_TRUE(waitUntil([&] { return user.windowKeys().size() >= typed + 2; }));
+    }
+    EXPECT_EQ(counter.connections(), connections) << "a key press opened an X connection";
+}
+
+TEST_F(LumenoKeysTest, KeysHeldByAnotherProgramAreWatchedOnTheStandingConnection)
+{
+    using namespace std::chrono_literals;
+    XConnectionCounter counter(server.displayName());
+    ASSERT_TRUE(counter.listening());
+    TestXClient desktop(server.displayName(), TestXClient::Focus::leave);
+    const auto upKey = desktop.keyCodeOf(keysym::monBrightnessUp);
+    ASSERT_TRUE(upKey);
+    ASSERT_TRUE(desktop.grabKey(*upKey, 0));
+    ASSERT_TRUE(startLumeno(counter.displayName())) << "lumeno never claimed its name";
+    ASSERT_TRUE(stepsDown());
+    const std::size_t connections = counter.connections();
+    const std::size_t requests = counter.requests();
+
+    // Each tick of the permission timer looks once whether the keys are free.
+    ASSERT_TRUE(waitUntil([&] { return counter.requests() >= requests + 3; }, 20s));
+    EXPECT_EQ(counter.connections(), connections) << "looking whether the keys are free opened X connections";
+
+    // Let go: within a tick Lumeno holds them, on one new connection, the
+    // key tap's own.
+    desktop.ungrabKey(*upKey, 0);
+    ASSERT_TRUE(waitUntil([&] { return desktop.keyIsGrabbedElsewhere(*upKey, 0); }, 20s))
+        << "the keys coming free went unnoticed";
+    EXPECT_EQ(counter.connections(), connections + 1);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "XvfbServer.h"
 
 #include "platform/linux/x11/X11EventTaps.h"
+#include "platform/linux/x11/XServerLink.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +120,8 @@ protected:
     XvfbServer server;
     TestXClient user{server.displayName()};
     RecordingLog log;
-    X11EventTaps taps{server.displayName(), log.logger()};
+    XServerLink link{server.displayName()};
+    X11EventTaps taps{server.displayName(), link, log.logger()};
     Listener listener;
     std::unique_ptr<EventTap> tap;
     std::unique_ptr<RunLoopSource> source;
@@ -223,6 +225,26 @@ TEST_F(X11EventTapsTest, AGrabHeldElsewhereMeansNoTapUntilItIsLetGo)
     user.tap(upKey);
     ASSERT_TRUE(settle());
     EXPECT_FALSE(windowGot(upKey));
+}
+
+TEST_F(X11EventTapsTest, KeysHeldElsewhereAreTakenOnceTheKeymapMovesThemToAFreeKey)
+{
+    constexpr std::uint32_t letterB = 0x0062;
+    const auto spare = user.keyCodeOf(letterB);
+    ASSERT_TRUE(spare);
+    TestXClient desktop(server.displayName(), TestXClient::Focus::leave);
+    ASSERT_TRUE(desktop.grabKey(upKey, 0));
+    EXPECT_FALSE(createTap());
+    EXPECT_FALSE(createTap());
+
+    // The held key code carries nothing now; the brightness key is elsewhere.
+    user.setKeySymbol(upKey, 0);
+    user.setKeySymbol(*spare, keysym::monBrightnessUp);
+    ASSERT_TRUE(startTap());
+    user.tap(*spare);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(heard(2));
+    EXPECT_FALSE(windowGot(*spare));
 }
 
 TEST_F(X11EventTapsTest, AKeymapWithoutBrightnessKeysGivesNoTap)

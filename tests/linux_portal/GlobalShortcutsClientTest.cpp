@@ -113,7 +113,7 @@ TEST_F(GlobalShortcutsClientTest, TheDialogsOutcomeIsWhatListShortcutsConfirms)
     }
 }
 
-TEST_F(GlobalShortcutsClientTest, WithoutAPortalOrItsShortcutsNothingIsAskedOrRetried)
+TEST_F(GlobalShortcutsClientTest, WithoutAPortalOrItsShortcutsAClickAsksOnceAndNothingElse)
 {
     const struct {
         const char* name;
@@ -123,20 +123,70 @@ TEST_F(GlobalShortcutsClientTest, WithoutAPortalOrItsShortcutsNothingIsAskedOrRe
         SCOPED_TRACE(c.name);
         portals.clear();
         client.reset();
+        log.messages.clear();
         if (c.portalRuns) {
             startPortal({.offersGlobalShortcuts = false});
         }
         startClient();
         ASSERT_TRUE(settlesIn(ShortcutsState::noPortal));
+        const int asked = c.portalRuns ? portals.back()->count(QStringLiteral("Get")) : 0;
+        // The click asks the bus for the portal by name, which starts one
+        // that is installed but not running; here nothing more comes of it.
         client->requestBinding();
+        EXPECT_EQ(log.countContaining("Starting the desktop portal"), 1);
+        ASSERT_TRUE(settlesIn(ShortcutsState::noPortal));
         EXPECT_FALSE(waitUntil([&] { return client->state() != ShortcutsState::noPortal; },
-                               std::chrono::milliseconds(200)));
+                               std::chrono::milliseconds(200)))
+            << "retried by itself";
         if (c.portalRuns) {
+            EXPECT_EQ(portals.back()->count(QStringLiteral("Get")), asked + 1);
             for (const char* method : {"Register", "CreateSession", "BindShortcuts"}) {
                 EXPECT_EQ(portals.back()->count(QLatin1String(method)), 0) << method;
             }
         }
     }
+}
+
+TEST_F(GlobalShortcutsClientTest, TheSessionNamesTheShortcutsOnceWantedUnderTheSameTokenEveryLaunch)
+{
+    const auto tokenOf = [](const QString& session) { return session.section(QLatin1Char('/'), -1); };
+    StandInPortal& portal = startPortal({});
+    startClient();
+    ASSERT_TRUE(settlesIn(ShortcutsState::notApproved));
+    EXPECT_TRUE(portal.idsAtCreation().isEmpty()) << "shortcuts named before the person wanted them";
+    EXPECT_EQ(tokenOf(portal.lastSession()), QStringLiteral("lumeno"));
+
+    client->requestBinding();
+    ASSERT_TRUE(settlesIn(ShortcutsState::bound)) << describe(client->state());
+    EXPECT_EQ(portal.idsAtCreation(), (QStringList{up, down}));
+
+    // The next launch, on a connection of its own.
+    startClient(true);
+    ASSERT_TRUE(settlesIn(ShortcutsState::bound));
+    EXPECT_EQ(portal.idsAtCreation(), (QStringList{up, down}));
+    EXPECT_EQ(tokenOf(portal.lastSession()), QStringLiteral("lumeno"));
+}
+
+TEST_F(GlobalShortcutsClientTest, ShortcutsRegisteredWithoutAKeyAreNotBoundUntilTheyHaveOne)
+{
+    StandInPortal& portal = startPortal({.assignsKeys = false});
+    startClient();
+    ASSERT_TRUE(settlesIn(ShortcutsState::notApproved));
+    client->requestBinding();
+    ASSERT_TRUE(settlesIn(ShortcutsState::withoutKeys)) << describe(client->state());
+    EXPECT_EQ(approval, true) << "the person approved; only the keys are missing";
+    EXPECT_EQ(log.countContaining("without a key"), 1);
+    EXPECT_EQ(log.countContaining("another binding of the keys"), 0);
+    portal.activate(up);
+    hearAll(portal);
+    EXPECT_EQ(keys, (std::vector<Key>{{BrightnessDirection::up, false}}));
+
+    // The person assigns the keys in the desktop's settings and asks again.
+    portal.behaviour.assignsKeys = true;
+    const int sessions = portal.count(QStringLiteral("CreateSession"));
+    client->requestBinding();
+    ASSERT_TRUE(settlesIn(ShortcutsState::bound)) << describe(client->state());
+    EXPECT_EQ(portal.count(QStringLiteral("CreateSession")), sessions) << "a new session was not needed";
 }
 
 TEST_F(GlobalShortcutsClientTest, OnlyOurSessionsShortcutsFromThePortalsOwnerArePressed)
@@ -204,11 +254,14 @@ TEST_F(GlobalShortcutsClientTest, ASessionClosedByThePortalUnbindsUntilThePerson
     EXPECT_EQ(log.countContaining("closed Lumeno's shortcuts session"), 1);
     const QString closed = portal.lastSession();
     EXPECT_EQ(portal.count(QStringLiteral("CreateSession")), 1) << "a closed session is not reopened by itself";
+    // The new session has the same path (the token stays), so what counts
+    // is when the signal comes: a press while closed is nobody's.
+    portal.activate(up, closed);
+    portal.sync();
 
     client->requestBinding();
     ASSERT_TRUE(settlesIn(ShortcutsState::bound));
     EXPECT_EQ(portal.count(QStringLiteral("CreateSession")), 2);
-    portal.activate(up, closed);
     hearAll(portal);
     EXPECT_EQ(keys, (std::vector<Key>{{BrightnessDirection::up, false}})) << "the closed session still counts";
 }
@@ -220,7 +273,7 @@ TEST_F(GlobalShortcutsClientTest, AskingAgainOpensTheDesktopsDialogAsTheVersionA
         int sessions;
         int binds;
         int configures;
-    } cases[] = {{1, 2, 2, 0}, {2, 1, 1, 1}};
+    } cases[] = {{1, 3, 2, 0}, {2, 1, 1, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
         portals.clear();

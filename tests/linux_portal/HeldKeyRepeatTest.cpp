@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace lumeno::platform::portal {
@@ -84,6 +85,24 @@ TEST_F(HeldKeyRepeatTest, AnotherKeyEndsTheHeldOneAndStrayReleasesAreDropped)
                                       {700ms, down, false}}));
 }
 
+TEST_F(HeldKeyRepeatTest, AHoldWhoseReleaseNeverComesEndsByItselfAndTheNextTapStartsAfresh)
+{
+    // Activated without a Deactivated, as kglobalaccel's invokeShortcut does.
+    constexpr auto up = BrightnessDirection::up;
+    repeat.press(up);
+    advanceTo(60000ms);
+    const auto keyDowns = std::count_if(keys.begin(), keys.end(), [](const Key& key) { return key.down; });
+    EXPECT_EQ(keyDowns, HeldKeyRepeat::keyDownsPerHold);
+    ASSERT_FALSE(keys.empty());
+    EXPECT_EQ(keys.back(), (Key{600ms + 14 * 40ms, up, false})) << "ended with the last key-down";
+    EXPECT_EQ(timers.activeCount(), 0u);
+    EXPECT_EQ(repeat.heldKey(), std::nullopt);
+
+    keys.clear();
+    repeat.press(up);
+    EXPECT_EQ(keys, (std::vector<Key>{{60000ms, up, true}})) << "the next tap was taken for the old hold";
+}
+
 class NoRepeatTest : public HeldKeyRepeatTest {
 protected:
     NoRepeatTest() : HeldKeyRepeatTest({600ms, 40ms, false}) {}
@@ -96,6 +115,15 @@ TEST_F(NoRepeatTest, AKeyboardWithoutRepeatGivesOnePressPerActivation)
     repeat.release(BrightnessDirection::down);
     EXPECT_EQ(keys, (std::vector<Key>{{0ms, BrightnessDirection::down, true},
                                       {3000ms, BrightnessDirection::down, false}}));
+}
+
+TEST_F(NoRepeatTest, AnActivationWhoseReleaseNeverCameDoesNotSwallowTheNextTap)
+{
+    constexpr auto down = BrightnessDirection::down;
+    repeat.press(down);
+    advanceTo(500ms);
+    repeat.press(down);
+    EXPECT_EQ(keys, (std::vector<Key>{{0ms, down, true}, {500ms, down, false}, {500ms, down, true}}));
 }
 
 TEST(KeyRepeatFrom, TheDesktopsValuesWinWhereTheyMakeSense)

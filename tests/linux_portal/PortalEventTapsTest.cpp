@@ -5,12 +5,14 @@
 #include "StandInPortal.h"
 #include "WaitUntil.h"
 
-#include "platform/linux/desktop/QtTimers.h"
 #include "platform/linux/portal/PortalAccessibility.h"
 #include "platform/linux/portal/PortalEventTaps.h"
+#include "platform/sim/SimScheduler.h"
+#include "platform/sim/SimTimers.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace lumeno::platform::portal {
@@ -61,9 +63,10 @@ protected:
                                   .downDescription = QStringLiteral("Darker"),
                                   .approvedBefore = false},
                                  log.logger()};
-    QtTimers timers;
-    // Long enough that no repeat comes in the test's time.
-    PortalEventTaps taps{client, timers, {60s, 60s, true}, log.logger()};
+    // The repeat runs on the simulated clock: it moves only when told.
+    sim::SimScheduler scheduler;
+    sim::SimTimers timers{scheduler};
+    PortalEventTaps taps{client, timers, {600ms, 40ms, true}, log.logger()};
     PortalAccessibility trust{client};
     std::vector<Seen> seen;
 };
@@ -102,6 +105,47 @@ TEST_F(PortalEventTapsTest, AKeyHeldWhenTheShortcutsGoEndsAndTheTapIsToldItIsOff
                                        {EventType::tapDisabledByUserInput, 0}}));
     EXPECT_FALSE(trust.isProcessTrusted());
     EXPECT_EQ(tap->makeRunLoopSource(0), nullptr);
+}
+
+TEST_F(PortalEventTapsTest, AHeldKeyEndsWithTheTapAndNeverReachesTheNextOne)
+{
+    const struct {
+        const char* name;
+        std::function<void(EventTap&, RunLoopSource&)> stop;
+    } cases[] = {
+        {"invalidated, as when the program stops it", [](EventTap& tap, RunLoopSource&) { tap.invalidate(); }},
+        {"disabled", [](EventTap& tap, RunLoopSource&) { tap.enable(false); }},
+        {"taken off the loop", [](EventTap&, RunLoopSource& source) { source.removeFromMainRunLoop(); }},
+    };
+    client.start();
+    trust.isProcessTrustedWithPrompt();
+    ASSERT_TRUE(waitUntil([&] { return trust.isProcessTrusted(); }));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        seen.clear();
+        const std::unique_ptr<EventTap> tap = createTap();
+        ASSERT_NE(tap, nullptr);
+        const std::unique_ptr<RunLoopSource> source = tap->makeRunLoopSource(0);
+        source->addToMainRunLoop();
+        // Held, and the desktop never says it was let go.
+        portal.activate(QStringLiteral("brightness-down"));
+        ASSERT_TRUE(waitUntil([&] { return !seen.empty(); }));
+        scheduler.advanceTo(scheduler.now() + 700ms);
+        ASSERT_GE(seen.size(), 2u) << "the held key did not repeat";
+
+        c.stop(*tap, *source);
+        EXPECT_EQ(timers.activeCount(), 0u) << "the repeat outlived the tap";
+
+        std::vector<Seen> later;
+        const std::unique_ptr<EventTap> next = taps.createTap(
+            EventTapLocation::session, EventTapPlacement::headInsert, EventTapOptions::activeFilter, keys, record, &later);
+        ASSERT_NE(next, nullptr);
+        const std::unique_ptr<RunLoopSource> nextSource = next->makeRunLoopSource(0);
+        nextSource->addToMainRunLoop();
+        scheduler.advanceTo(scheduler.now() + 5s);
+        EXPECT_TRUE(later.empty()) << "the new tap received the old hold's repeat";
+        next->invalidate();
+    }
 }
 
 } // namespace

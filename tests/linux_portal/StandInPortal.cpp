@@ -128,6 +128,12 @@ bool StandInPortal::handleGlobalShortcuts(const QDBusMessage& message)
         const QVariantMap options = optionsAt(message, 0);
         session = handleFor("session", sender, options.value(QStringLiteral("session_handle_token")).toString());
         bound.clear();
+        createdWith.clear();
+        if (const auto named = options.constFind(QStringLiteral("shortcuts")); named != options.constEnd()) {
+            for (const auto& [id, properties] : qdbus_cast<ShortcutList>(*named)) {
+                createdWith.append(id);
+            }
+        }
         answer(message, handleFor("request", sender, options.value(QStringLiteral("handle_token")).toString()), 0,
                {{QStringLiteral("session_handle"), session}});
         return true;
@@ -194,8 +200,13 @@ QVariant StandInPortal::shortcutList(const QStringList& ids) const
 {
     ShortcutList list;
     for (const QString& id : ids) {
-        list.append({id, {{QStringLiteral("description"), id},
-                          {QStringLiteral("trigger_description"), triggers.count(id) ? triggers.at(id) : QString()}}});
+        QVariantMap properties{{QStringLiteral("description"), id}};
+        if (!behaviour.assignsKeys) {
+            properties.insert(QStringLiteral("trigger_description"), QString());
+        } else if (triggers.count(id) != 0) {
+            properties.insert(QStringLiteral("trigger_description"), triggers.at(id));
+        }
+        list.append({id, properties});
     }
     return QVariant::fromValue(list);
 }

@@ -41,6 +41,10 @@ public:
         bool respondsBeforeReplying = false;
         // Binds both shortcuts when ConfigureShortcuts is called.
         bool configureBinds = true;
+        // Gives the bound shortcuts their keys; without, they are listed
+        // with an empty trigger, as Plasma lists a shortcut whose key
+        // another one holds.
+        bool assignsKeys = true;
         // The keyboard repeat it publishes, in milliseconds.
         std::optional<std::uint32_t> repeatDelay{};
         std::optional<std::uint32_t> repeatInterval{};
@@ -60,6 +64,8 @@ public:
     // The last session created, and what BindShortcuts asked for in it
     // (id → preferred trigger).
     const QString& lastSession() const { return session; }
+    // The shortcut ids that the last CreateSession named in its options.
+    const QStringList& idsAtCreation() const { return createdWith; }
     const std::map<QString, QString>& requestedTriggers() const { return triggers; }
 
     // Signals as the desktop sends them, for the last session unless named.
@@ -90,6 +96,7 @@ private:
     QString applicationId;
     QString session;
     QStringList bound;
+    QStringList createdWith;
     std::map<QString, QString> triggers;
 };
 

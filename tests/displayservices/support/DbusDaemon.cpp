@@ -11,9 +11,12 @@ constexpr std::chrono::seconds startTimeout(20); // generous: sanitizer builds s
 
 } // namespace
 
-DbusDaemon DbusDaemon::start(const std::filesystem::path& folder, std::string_view type)
+DbusDaemon DbusDaemon::start(const std::filesystem::path& folder, std::string_view type,
+                             const std::optional<std::filesystem::path>& serviceFolder,
+                             const std::map<std::string, std::string>& environment)
 {
     const std::filesystem::path config = folder / "bus.conf";
+    const std::string services = serviceFolder ? "<servicedir>" + serviceFolder->string() + "</servicedir>" : "";
     std::ofstream(config) << R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
@@ -21,6 +24,7 @@ DbusDaemon DbusDaemon::start(const std::filesystem::path& folder, std::string_vi
   <listen>unix:path=)" << (folder / "bus").string()
                           << R"(</listen>
   <auth>EXTERNAL</auth>
+  )" << services << R"(
   <policy context="default">
     <allow user="*"/>
     <allow own="*"/>
@@ -31,7 +35,8 @@ DbusDaemon DbusDaemon::start(const std::filesystem::path& folder, std::string_vi
 )";
     DbusDaemon daemon;
     daemon.process = std::make_unique<ChildProcess>(std::vector<std::string>{
-        "/usr/bin/dbus-daemon", "--nofork", "--nosyslog", "--print-address=1", "--config-file=" + config.string()});
+        "/usr/bin/dbus-daemon", "--nofork", "--nosyslog", "--print-address=1", "--config-file=" + config.string()},
+        environment);
     if (std::optional<std::string> printed = daemon.process->readLine(startTimeout)) {
         daemon.address = *printed;
     }

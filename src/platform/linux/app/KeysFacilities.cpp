@@ -31,8 +31,9 @@ KeysFacilities::KeysFacilities(const FacilityContext& context, Localization& tex
         BrightnessStepAction::install(instance->actions(), context.desktop.application);
     }
     if (!session.isWayland()) {
-        x11Taps = std::make_unique<X11EventTaps>(session.display, categoryLog(context, "x11"));
-        trust = std::make_unique<X11Accessibility>(session);
+        xServer = std::make_unique<XServerLink>(session.display);
+        x11Taps = std::make_unique<X11EventTaps>(session.display, *xServer, categoryLog(context, "x11"));
+        trust = std::make_unique<X11Accessibility>(session, *xServer);
     } else {
         shortcuts = std::make_unique<portal::GlobalShortcutsClient>(
             context.sessionBus,

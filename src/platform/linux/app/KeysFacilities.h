@@ -9,6 +9,7 @@
 #include "platform/linux/portal/KeyRepeatSettings.h"
 #include "platform/linux/portal/PortalEventTaps.h"
 #include "platform/linux/x11/SessionEnvironment.h"
+#include "platform/linux/x11/XServerLink.h"
 
 #include <memory>
 
@@ -40,6 +41,9 @@ private:
     std::unique_ptr<portal::GlobalShortcutsClient> shortcuts; // Wayland only
     std::unique_ptr<portal::KeyRepeatSettings> repeatSettings;
     std::unique_ptr<portal::PortalEventTaps> portalTaps;
+    // X11 only: shared by the trust answer and the taps' retries, and so
+    // declared before both.
+    std::unique_ptr<XServerLink> xServer;
     std::unique_ptr<EventTaps> x11Taps;
     std::unique_ptr<Accessibility> trust;
     std::unique_ptr<Localization> waylandTexts;

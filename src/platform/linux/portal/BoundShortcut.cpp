@@ -28,7 +28,10 @@ std::optional<std::vector<BoundShortcut>> decodeBoundShortcuts(const QVariant& v
         argument.beginStructure();
         argument >> shortcut.id >> properties;
         argument.endStructure();
-        shortcut.triggerDescription = properties.value(QStringLiteral("trigger_description")).toString();
+        const auto trigger = properties.constFind(QStringLiteral("trigger_description"));
+        if (trigger != properties.constEnd()) {
+            shortcut.triggerDescription = trigger->toString();
+        }
         shortcuts.push_back(std::move(shortcut));
     }
     argument.endArray();

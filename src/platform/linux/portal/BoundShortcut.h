@@ -12,7 +12,9 @@ namespace lumeno::platform::portal {
 // desktop says, the keys that now trigger it.
 struct BoundShortcut {
     QString id;
-    QString triggerDescription;
+    // Absent where the portal does not describe triggers; empty where it
+    // registered the shortcut without a key.
+    std::optional<QString> triggerDescription;
 
     friend bool operator==(const BoundShortcut&, const BoundShortcut&) = default;
 };

@@ -25,6 +25,8 @@ using ShortcutList = QList<QPair<QString, QVariantMap>>;
 
 const QString busService = QStringLiteral("org.freedesktop.DBus");
 
+const QString descriptionKey = QStringLiteral("description");
+
 std::optional<BrightnessDirection> directionOf(const QString& id)
 {
     if (id == QLatin1String(GlobalShortcutsClient::upShortcutId)) {
@@ -70,6 +72,8 @@ const char* describe(ShortcutsState state)
         return "failed";
     case ShortcutsState::unbound:
         return "approved, but not bound by the desktop";
+    case ShortcutsState::withoutKeys:
+        return "registered, but without a key";
     case ShortcutsState::bound:
         return "bound";
     case ShortcutsState::closed:
@@ -105,6 +109,11 @@ void GlobalShortcutsClient::start()
     }
     ownerWatch.reset(new QDBusServiceWatcher(QString(service), connection, QDBusServiceWatcher::WatchForOwnerChange));
     connect(ownerWatch.get(), &QDBusServiceWatcher::serviceOwnerChanged, this, &GlobalShortcutsClient::ownerChanged);
+    search();
+}
+
+void GlobalShortcutsClient::search()
+{
     setState(ShortcutsState::searching);
     // Asked by its well-known name first, which starts a portal that is
     // activatable but not running yet; only then is its owner known.
@@ -116,6 +125,7 @@ void GlobalShortcutsClient::start()
         if (reply.type() == QDBusMessage::ErrorMessage) {
             logger.notice("The desktop portal offers no global shortcuts (" + reply.errorMessage().toStdString() +
                           "); bind the brightness keys to \"lumeno step up\" and \"lumeno step down\" instead.");
+            wantsBinding = false;
             setState(ShortcutsState::noPortal);
             return;
         }
@@ -127,6 +137,7 @@ void GlobalShortcutsClient::start()
         ownerCall << QString(service);
         callAsync(ownerCall, [this](const QDBusMessage& ownerReply) {
             if (ownerReply.type() == QDBusMessage::ErrorMessage || ownerReply.arguments().isEmpty()) {
+                wantsBinding = false;
                 setState(ShortcutsState::noPortal);
                 return;
             }
@@ -189,6 +200,7 @@ void GlobalShortcutsClient::forgetOwner()
     }
     owner.clear();
     version.reset();
+    stableSessionRefused = false;
     // Replies still on their way come from the old portal.
     ++ownerGeneration;
 }
@@ -255,19 +267,60 @@ void GlobalShortcutsClient::createSession()
     if (pending || owner.isEmpty()) {
         return;
     }
-    const QString sessionToken = makeToken();
-    const QString expected = sessionPath(connection.baseService(), sessionToken);
+    // Plasma 5.27's backend outlives a portal that crashed and keeps our old
+    // session at the stable path, refusing a new one there: a fresh token
+    // then, under a name of its own in the desktop's settings until the
+    // next launch.
+    const bool stable = !stableSessionRefused;
+    const QString token = stable ? QString::fromLatin1(sessionToken) : makeToken();
+    const QString expected = sessionPath(connection.baseService(), token);
     QVariantMap options;
-    options.insert(QStringLiteral("session_handle_token"), sessionToken);
-    startRequest(QStringLiteral("CreateSession"), {}, options, [this, expected](const RequestOutcome& outcome) {
-        if (outcome.response != RequestOutcome::success) {
-            fail(QStringLiteral("CreateSession"), outcome.error.isEmpty()
-                                                      ? QStringLiteral("response %1").arg(outcome.response)
+    options.insert(QStringLiteral("session_handle_token"), token);
+    // Named only when the person wants the keys: Plasma 5.27 registers what
+    // it is given here without asking.
+    const bool carriesShortcuts = wantsBinding || settings.approvedBefore;
+    if (carriesShortcuts) {
+        options.insert(QStringLiteral("shortcuts"), QVariant::fromValue(shortcutList()));
+    }
+    startRequest(QStringLiteral("CreateSession"), {}, options,
+                 [this, expected, carriesShortcuts, stable](const RequestOutcome& outcome) {
+                     if (outcome.response != RequestOutcome::success && stable) {
+                         logger.notice("The desktop portal refused Lumeno's usual shortcuts session; opening one "
+                                       "under a new name.");
+                         stableSessionRefused = true;
+                         wantsBinding = wantsBinding || carriesShortcuts;
+                         createSession();
+                         return;
+                     }
+                     if (outcome.response != RequestOutcome::success) {
+                         fail(QStringLiteral("CreateSession"),
+                              outcome.error.isEmpty() ? QStringLiteral("response %1").arg(outcome.response)
                                                       : outcome.error);
-            return;
-        }
-        sessionCreated(outcome.results, expected);
-    });
+                         return;
+                     }
+                     sessionCarriesShortcuts = carriesShortcuts;
+                     sessionCreated(outcome.results, expected);
+                 });
+}
+
+void GlobalShortcutsClient::closeSession()
+{
+    QDBusMessage close = QDBusMessage::createMethodCall(owner, sessionHandle, QString(session), QStringLiteral("Close"));
+    callAsync(close, [](const QDBusMessage&) {});
+    dropSession();
+}
+
+QVariant GlobalShortcutsClient::shortcutList() const
+{
+    const ShortcutList shortcuts{
+        {QString::fromLatin1(upShortcutId),
+         {{descriptionKey, settings.upDescription},
+          {QStringLiteral("preferred_trigger"), QStringLiteral("XF86MonBrightnessUp")}}},
+        {QString::fromLatin1(downShortcutId),
+         {{descriptionKey, settings.downDescription},
+          {QStringLiteral("preferred_trigger"), QStringLiteral("XF86MonBrightnessDown")}}},
+    };
+    return QVariant::fromValue(shortcuts);
 }
 
 void GlobalShortcutsClient::sessionCreated(const QVariantMap& results, const QString& expectedPath)
@@ -313,6 +366,7 @@ void GlobalShortcutsClient::dropSession()
     pending.reset();
     sessionHandle.clear();
     boundInSession = false;
+    sessionCarriesShortcuts = false;
 }
 
 void GlobalShortcutsClient::startRequest(const QString& method, QList<QVariant> arguments, QVariantMap options,
@@ -334,17 +388,9 @@ void GlobalShortcutsClient::bind()
 {
     wantsBinding = false;
     boundInSession = true;
-    const ShortcutList shortcuts{
-        {QString::fromLatin1(upShortcutId),
-         {{QStringLiteral("description"), settings.upDescription},
-          {QStringLiteral("preferred_trigger"), QStringLiteral("XF86MonBrightnessUp")}}},
-        {QString::fromLatin1(downShortcutId),
-         {{QStringLiteral("description"), settings.downDescription},
-          {QStringLiteral("preferred_trigger"), QStringLiteral("XF86MonBrightnessDown")}}},
-    };
     setState(ShortcutsState::asking);
     startRequest(QStringLiteral("BindShortcuts"),
-                 {QVariant::fromValue(QDBusObjectPath(sessionHandle)), QVariant::fromValue(shortcuts), QString()}, {},
+                 {QVariant::fromValue(QDBusObjectPath(sessionHandle)), shortcutList(), QString()}, {},
                  [this](const RequestOutcome& outcome) {
                      switch (outcome.response) {
                      case RequestOutcome::success:
@@ -405,10 +451,25 @@ void GlobalShortcutsClient::applyShortcuts(const QVariant& value)
                            [id](const BoundShortcut& shortcut) { return shortcut.id == QLatin1String(id); });
     };
     if (has(upShortcutId) && has(downShortcutId)) {
+        // Plasma registers a shortcut whose key another one holds (its power
+        // management's, say) without a key, and says so with an empty
+        // trigger. A portal that does not describe triggers is taken at its
+        // word.
+        const bool keyless = std::any_of(shortcuts->begin(), shortcuts->end(), [](const BoundShortcut& shortcut) {
+            return directionOf(shortcut.id) && shortcut.triggerDescription && shortcut.triggerDescription->isEmpty();
+        });
+        rememberApproval(true);
+        if (keyless) {
+            if (currentState != ShortcutsState::withoutKeys) {
+                logger.notice("The desktop registered Lumeno's brightness shortcuts, but without a key; they can be "
+                              "assigned in its shortcut settings.");
+            }
+            setState(ShortcutsState::withoutKeys);
+            return;
+        }
         if (currentState != ShortcutsState::bound) {
             logger.notice("The brightness keys are bound through the desktop portal.");
         }
-        rememberApproval(true);
         setState(ShortcutsState::bound);
         return;
     }
@@ -436,13 +497,29 @@ void GlobalShortcutsClient::requestBinding()
         wantsBinding = true;
         return;
     case ShortcutsState::noPortal:
+        if (ownerWatch) {
+            // The portal exited, or was never started: asked by name, the
+            // bus starts it, and the dialog follows once it answers.
+            logger.notice("Starting the desktop portal for the brightness shortcuts.");
+            wantsBinding = true;
+            search();
+        }
+        return;
     case ShortcutsState::asking:
     case ShortcutsState::bound:
+        return;
+    case ShortcutsState::withoutKeys:
+        // The person may have assigned the keys in the desktop's settings,
+        // which Plasma does not always announce.
+        if (!pending && !sessionHandle.isEmpty()) {
+            list();
+        }
         return;
     default:
         break;
     }
     if (owner.isEmpty()) {
+        wantsBinding = true;
         return;
     }
     if (sessionHandle.isEmpty()) {
@@ -450,7 +527,7 @@ void GlobalShortcutsClient::requestBinding()
         createSession();
         return;
     }
-    if (!boundInSession) {
+    if (!boundInSession && (sessionCarriesShortcuts || version.value_or(1) >= 2)) {
         if (pending) {
             wantsBinding = true;
         } else {
@@ -462,10 +539,9 @@ void GlobalShortcutsClient::requestBinding()
         configure();
         return;
     }
-    // Version 1 binds once per session: a new session gets a new dialog.
-    QDBusMessage close = QDBusMessage::createMethodCall(owner, sessionHandle, QString(session), QStringLiteral("Close"));
-    callAsync(close, [](const QDBusMessage&) {});
-    dropSession();
+    // Version 1 binds once per session, and Plasma 5.27 only what the
+    // session was created with: a new session, with the shortcuts.
+    closeSession();
     wantsBinding = true;
     createSession();
 }

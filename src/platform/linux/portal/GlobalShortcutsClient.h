@@ -29,6 +29,7 @@ enum class ShortcutsState {
     declined,    // the person cancelled the dialog
     failed,      // the portal refused or ended a call with an error
     unbound,     // the portal answered success but did not bind both keys
+    withoutKeys, // both shortcuts are registered, but the desktop gave them no key
     bound,       // both brightness shortcuts are bound to our session
     closed,      // the portal closed our session
 };
@@ -53,6 +54,12 @@ class GlobalShortcutsClient final : public QObject {
 public:
     static constexpr const char* upShortcutId = "brightness-up";
     static constexpr const char* downShortcutId = "brightness-down";
+    // The same every launch: Plasma names the shortcuts' group in its
+    // settings after it (and the application id, empty for a program that
+    // is not sandboxed), and a new name would lose the keys the person
+    // assigned. Our unique name is part of the session's path, so nobody
+    // else can take the session over by knowing it.
+    static constexpr const char* sessionToken = "lumeno";
 
     struct Settings {
         QString applicationId;      // the id of the .desktop file we install
@@ -78,8 +85,11 @@ public:
     // The person wants the keys: opens the portal's binding dialog (a fresh
     // bind, or ConfigureShortcuts where the portal has it and the session has
     // bound once); asked while the portal has not answered yet, the dialog
-    // comes once the session is open. Does nothing without a portal, while
-    // the dialog is open, or when the keys are bound.
+    // comes once the session is open. A portal that is not running (it
+    // exited, or was never started) is started through the bus first, and
+    // the dialog comes once it answers. Does nothing while the dialog is
+    // open or when the keys are bound; with shortcuts registered but without
+    // a key, it reads again what the desktop has bound meanwhile.
     void requestBinding();
 
     // Called on the main thread as things happen.
@@ -101,12 +111,16 @@ private:
         void operator()(QObject* object) const;
     };
 
+    void search();
     void adoptOwner(const QString& owner);
     void dropSession();
     void forgetOwner();
     void queryVersion();
     void registerApplication();
     void createSession();
+    void closeSession();
+    // The two shortcuts as BindShortcuts and CreateSession take them.
+    QVariant shortcutList() const;
     void sessionCreated(const QVariantMap& results, const QString& expectedPath);
     void bind();
     void configure();
@@ -138,6 +152,10 @@ private:
     QString sessionHandle;
     bool sessionSubscribed = false;
     bool boundInSession = false; // BindShortcuts may be made once per session
+    // Plasma 5.27 registers only the shortcuts named in CreateSession and
+    // ignores BindShortcuts' list; newer portals skip the unknown option.
+    bool sessionCarriesShortcuts = false;
+    bool stableSessionRefused = false; // by this owner of the portal
     bool wantsBinding = false;   // bind as soon as a session is there
     ShortcutsState currentState = ShortcutsState::searching;
 };

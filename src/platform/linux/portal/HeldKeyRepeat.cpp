@@ -8,12 +8,15 @@ HeldKeyRepeat::HeldKeyRepeat(Timers& timers, KeyRepeatRate rate) : timers(timers
 
 void HeldKeyRepeat::press(BrightnessDirection direction)
 {
-    if (held == direction) {
+    // Without a repeat of ours, an activation of the key already down is a
+    // new tap whose release never came, not the desktop's repeat.
+    if (held == direction && rate.repeats) {
         return;
     }
     releaseAll();
     held = direction;
     repeating = false;
+    keyDowns = 1;
     if (rate.repeats) {
         startTimer(rate.delay);
     }
@@ -61,6 +64,10 @@ void HeldKeyRepeat::tick()
         }
     }
     onKey(direction, true);
+    // Unless the key-down itself ended the hold (the tap went with it).
+    if (++keyDowns >= keyDownsPerHold && held == direction) {
+        releaseAll();
+    }
 }
 
 } // namespace lumeno::platform::portal

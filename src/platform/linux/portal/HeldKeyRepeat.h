@@ -28,11 +28,20 @@ inline constexpr KeyRepeatRate fallbackKeyRepeat{std::chrono::milliseconds(600),
 // key-down at once, repeated key-downs at the keyboard's rate while it is
 // held, one key-up at the end. Desktops differ in how often they repeat an
 // activation (once per press on some, at their own rate on others), so
-// every activation of the key already held is ignored and the rate is ours.
-// A second key pressed while one is held ends the first, as a keyboard does.
+// every activation of the key already held is ignored and the rate is ours
+// (on a keyboard without repeat, each activation is a tap of its own). A
+// second key pressed while one is held ends the first, as a keyboard does.
+//
+// Not every desktop says when a shortcut is let go (kglobalaccel's
+// invokeShortcut only activates), so a hold also ends by itself after
+// `keyDownsPerHold` key-downs: as many as take the brightness from one end
+// to the other, a sixteenth at a time, so the level has reached its end by
+// then whatever it started from, and no hold runs on for ever.
 class HeldKeyRepeat {
 public:
     using KeyHandler = std::function<void(BrightnessDirection direction, bool isKeyDown)>;
+
+    static constexpr int keyDownsPerHold = 16;
 
     HeldKeyRepeat(Timers& timers, KeyRepeatRate rate);
     HeldKeyRepeat(const HeldKeyRepeat&) = delete;
@@ -60,6 +69,7 @@ private:
     KeyRepeatRate rate;
     std::optional<BrightnessDirection> held;
     bool repeating = false; // past the first delay
+    int keyDowns = 0;       // of the hold under way
     std::unique_ptr<Timer> timer;
 };
 

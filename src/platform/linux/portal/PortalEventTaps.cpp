@@ -22,6 +22,10 @@ PortalEventTaps::~PortalEventTaps()
 {
     // No key-up goes out from here: the program is going too.
     repeat.onKey = [](BrightnessDirection, bool) {};
+    // The channel may outlive us in a tap the program still holds.
+    if (const std::shared_ptr<ShortcutKeyChannel> current = channel.lock()) {
+        current->onStopped = [] {};
+    }
 }
 
 std::unique_ptr<EventTap> PortalEventTaps::createTap(EventTapLocation, EventTapPlacement, EventTapOptions,
@@ -41,10 +45,14 @@ std::unique_ptr<EventTap> PortalEventTaps::createTap(EventTapLocation, EventTapP
     }
     lastRefusal.reset();
     auto made = std::make_shared<ShortcutKeyChannel>(callback, userInfo, mask);
-    // A newer tap replaces an older one: keys go to one place only.
+    // A newer tap replaces an older one: keys go to one place only, and a
+    // key held through the old one is over.
     if (const std::shared_ptr<ShortcutKeyChannel> previous = channel.lock()) {
+        previous->onStopped = [] {};
         previous->invalidate();
     }
+    repeat.releaseAll();
+    made->onStopped = [this] { repeat.releaseAll(); };
     channel = made;
     return std::make_unique<KeyChannelEventTap<ShortcutKeyChannel>>(std::move(made));
 }

@@ -16,6 +16,36 @@ void ShortcutKeyChannel::deliver(BrightnessDirection direction, bool isKeyDown)
     callback(nullptr, type, &event, userInfo);
 }
 
+void ShortcutKeyChannel::enable(bool on)
+{
+    const bool wasListening = listening();
+    enabled = on;
+    stopIfSilent(wasListening);
+}
+
+void ShortcutKeyChannel::invalidate()
+{
+    const bool wasListening = listening();
+    valid = false;
+    stopIfSilent(wasListening);
+}
+
+void ShortcutKeyChannel::removeSource()
+{
+    const bool wasListening = listening();
+    --sourcesOnLoop;
+    stopIfSilent(wasListening);
+}
+
+void ShortcutKeyChannel::stopIfSilent(bool wasListening)
+{
+    if (wasListening && !listening()) {
+        // A copy: the handler may be replaced while it runs.
+        const std::function<void()> stopped = onStopped;
+        stopped();
+    }
+}
+
 void ShortcutKeyChannel::loseShortcuts()
 {
     const bool wasListening = listening();

@@ -3,6 +3,7 @@
 #include "common/BrightnessDirection.h"
 #include "platform/EventTaps.h"
 
+#include <functional>
 #include <memory>
 
 namespace lumeno::platform::portal {
@@ -20,17 +21,24 @@ public:
 
     bool isValid() const { return valid; }
     bool isEnabled() const { return valid && enabled; }
-    void enable(bool on) { enabled = on; }
-    void invalidate() { valid = false; }
+    void enable(bool on);
+    void invalidate();
     void addSource() { ++sourcesOnLoop; }
-    void removeSource() { --sourcesOnLoop; }
+    void removeSource();
 
     void deliver(BrightnessDirection direction, bool isKeyDown);
     // The shortcuts are gone: invalid for good, and the program hears it
     // through the tap-disabled notice, so that it can ask again.
     void loseShortcuts();
 
+    // Called when keys stop reaching the program (the tap was disabled,
+    // invalidated or taken off the loop), so that a key held through it
+    // ends there and never runs on into a later tap.
+    std::function<void()> onStopped = [] {};
+
 private:
+    void stopIfSilent(bool wasListening);
+
     bool listening() const { return isEnabled() && sourcesOnLoop > 0; }
 
     EventTapCallback callback;

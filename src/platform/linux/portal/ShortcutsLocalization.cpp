@@ -17,6 +17,9 @@ constexpr std::string_view failedText =
     "or bind the brightness keys to “lumeno step up” and “lumeno step down” in your desktop’s keyboard settings.";
 constexpr std::string_view unboundText = "Your desktop approved Lumeno’s brightness shortcuts but kept the "
                                          "brightness keys for itself. Follow Keyboard Help below.";
+constexpr std::string_view withoutKeysText =
+    "Your desktop registered Lumeno’s brightness shortcuts but gave them no key. Click “Open Keyboard Settings”, find "
+    "Lumeno’s two brightness shortcuts and assign the brightness keys to them.";
 constexpr std::string_view noPortalText =
     "Your desktop offers no global shortcuts to programs. Bind the brightness keys to “lumeno step up” and “lumeno "
     "step down” in its keyboard settings, for example in sway: bindsym XF86MonBrightnessUp exec lumeno step up";
@@ -39,6 +42,8 @@ std::string_view ShortcutsLocalization::waitingDetailFor(ShortcutsState state)
         return failedText;
     case ShortcutsState::unbound:
         return unboundText;
+    case ShortcutsState::withoutKeys:
+        return withoutKeysText;
     case ShortcutsState::searching:
     case ShortcutsState::notApproved:
     case ShortcutsState::bound:

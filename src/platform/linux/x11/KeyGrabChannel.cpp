@@ -54,17 +54,6 @@ std::optional<std::uint8_t> setUpXkb(xcb_connection_t* connection)
     return extension->first_event;
 }
 
-std::optional<std::uint32_t> rootWindowOf(const XcbConnection& connection)
-{
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection.get()));
-    for (int index = 0; screens.rem > 0; xcb_screen_next(&screens), ++index) {
-        if (index == connection.defaultScreenNumber()) {
-            return screens.data->root;
-        }
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 void KeyGrabChannel::DeleteLater::operator()(QObject* object) const
@@ -79,7 +68,7 @@ KeyGrabChannel::OpenResult KeyGrabChannel::open(const std::optional<std::string>
     if (!connection) {
         return KeyGrabFailure::noServer;
     }
-    const std::optional<std::uint32_t> root = rootWindowOf(*connection);
+    const std::optional<std::uint32_t> root = connection->rootWindow();
     if (!root) {
         return KeyGrabFailure::serverError;
     }

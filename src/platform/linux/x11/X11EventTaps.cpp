@@ -8,8 +8,8 @@
 
 namespace lumeno::platform {
 
-X11EventTaps::X11EventTaps(std::optional<std::string> displayName, Logger logger)
-    : displayName(std::move(displayName)), logger(std::move(logger))
+X11EventTaps::X11EventTaps(std::optional<std::string> displayName, XServerLink& link, Logger logger)
+    : displayName(std::move(displayName)), logger(std::move(logger)), heldKeys(link)
 {
 }
 
@@ -19,6 +19,9 @@ std::unique_ptr<EventTap> X11EventTaps::createTap(EventTapLocation, EventTapPlac
     // Where the tap sits means nothing on X: a grab on the root window sees
     // the keys before any window does.
     if (!callback) {
+        return nullptr;
+    }
+    if (lastFailure == KeyGrabFailure::taken && heldKeys.stillTaken()) {
         return nullptr;
     }
     const TapReceiver receiver{.callback = callback,
@@ -31,8 +34,12 @@ std::unique_ptr<EventTap> X11EventTaps::createTap(EventTapLocation, EventTapPlac
             logger.error(std::string("Cannot grab the brightness keys: ") + describe(*failure) + ".");
         }
         lastFailure = *failure;
+        if (*failure == KeyGrabFailure::taken) {
+            heldKeys.noteTaken();
+        }
         return nullptr;
     }
+    heldKeys.forget();
     lastFailure.reset();
     return std::make_unique<KeyChannelEventTap<KeyGrabChannel>>(std::move(std::get<std::shared_ptr<KeyGrabChannel>>(opened)));
 }

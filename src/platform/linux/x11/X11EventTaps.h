@@ -3,6 +3,7 @@
 #include "platform/EventTaps.h"
 #include "platform/Logging.h"
 #include "platform/linux/x11/BrightnessKeyGrab.h"
+#include "platform/linux/x11/HeldKeysProbe.h"
 
 #include <optional>
 #include <string>
@@ -18,11 +19,13 @@ namespace lumeno::platform {
 // A tap cannot be created when no X server answers, when the keyboard has
 // no brightness keys, or when another client already grabbed them, which
 // is what most desktops do. Each such reason is logged once, not on every
-// retry.
+// retry. While another client holds the keys, a retry only looks on the
+// standing link whether they came free, and opens nothing until they have.
 class X11EventTaps final : public EventTaps {
 public:
-    // An absent display name means $DISPLAY.
-    X11EventTaps(std::optional<std::string> displayName, Logger logger);
+    // An absent display name means $DISPLAY; `link` is the standing
+    // connection to the same server.
+    X11EventTaps(std::optional<std::string> displayName, XServerLink& link, Logger logger);
 
     std::unique_ptr<EventTap> createTap(EventTapLocation location, EventTapPlacement placement,
                                         EventTapOptions options, EventMask mask, EventTapCallback callback,
@@ -31,6 +34,7 @@ public:
 private:
     std::optional<std::string> displayName;
     Logger logger;
+    HeldKeysProbe heldKeys;
     std::optional<KeyGrabFailure> lastFailure;
 };
 

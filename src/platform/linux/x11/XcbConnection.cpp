@@ -31,6 +31,17 @@ bool XcbConnection::hasError() const
     return xcb_connection_has_error(connection.get()) != 0;
 }
 
+std::optional<std::uint32_t> XcbConnection::rootWindow() const
+{
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection.get()));
+    for (int index = 0; screens.rem > 0; xcb_screen_next(&screens), ++index) {
+        if (index == screenNumber) {
+            return screens.data->root;
+        }
+    }
+    return std::nullopt;
+}
+
 bool XcbConnection::flush() const
 {
     return xcb_flush(connection.get()) > 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,9 @@ public:
     // Sends what xcb has buffered; answers false when the connection broke.
     bool flush() const;
     int defaultScreenNumber() const { return screenNumber; }
+    // The default screen's root window; absent on a server that lists no
+    // such screen.
+    std::optional<std::uint32_t> rootWindow() const;
 
 private:
     struct Disconnect {
