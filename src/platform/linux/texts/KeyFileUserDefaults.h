@@ -5,6 +5,7 @@
 #include "platform/linux/texts/DesktopEntry.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace lumeno::platform {
@@ -31,6 +32,12 @@ public:
 
     bool boolForKey(const std::string& key) const override;
     void setBool(const std::string& key, bool value) override;
+
+    // Texts the desktop platform keeps beside the program's flags (what it
+    // changed in another program's settings, to put it back later). Absent
+    // when never set or removed; setting absent removes the key.
+    std::optional<std::string> stringForKey(const std::string& key) const;
+    void setString(const std::string& key, const std::optional<std::string>& value);
 
     const std::filesystem::path& path() const { return file; }
 
