@@ -2,12 +2,20 @@
 
 #include "DbusDaemon.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace lumeno::testing {
 
 PrivateBus::PrivateBus(Kind kind) : kind(kind)
 {
+    // Clients in a headless compositor run as another user than the test;
+    // they reach the bus's socket only through a folder they may enter.
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    fs::permissions(folder.path().toStdString(),
+                    fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec, ignored);
     DbusDaemon started = DbusDaemon::start(folder.path().toStdString(), kind == Kind::session ? "session" : "system");
     daemon = std::move(started.process);
     busAddress = std::move(started.address);
