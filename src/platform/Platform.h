@@ -13,6 +13,7 @@ class DynamicLibraries;
 class EventTaps;
 class Fonts;
 class Images;
+class KeysAssistance;
 class Localization;
 class LogSink;
 class LoginItems;
@@ -55,6 +56,9 @@ struct Platform {
     LoginItems& loginItems;
     UpdateFramework& updateFramework;
     Widgets& widgets;
+    // Help with the keys the program cannot give itself; null where the
+    // platform has none.
+    KeysAssistance* keysAssistance;
 };
 
 } // namespace lumeno::platform
