@@ -31,8 +31,9 @@ public:
 
     virtual ~KeysAssistance() = default;
 
-    // What to offer now; asked on every render of the window.
-    virtual Offer offer() const = 0;
+    // What to offer now, given whether the keys already reach the program
+    // (access allowed and the tap running); asked on every render.
+    virtual Offer offer(bool keysReachProgram) = 0;
 
     // Called by the assistance when its offer changed on its own (a button
     // of its took effect), so that the window shows the new one. Replaced

@@ -188,7 +188,7 @@ void SetupWindowController::render(const SetupState& state)
     // Without the display service, or from a copy about to move, the keys
     // can do nothing either way.
     const platform::KeysAssistance::Offer offer = keysAssistance && installed && !serviceUnavailable
-                                                      ? keysAssistance->offer()
+                                                      ? keysAssistance->offer(trusted && tapActive)
                                                       : platform::KeysAssistance::Offer{};
     if (keySection) {
         const bool nothingToSay = !installed || (!trusted && !serviceUnavailable) ||

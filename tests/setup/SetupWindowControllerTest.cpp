@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -238,8 +239,13 @@ TEST_F(SetupWindowControllerTest, TypicalStatesShowWhatIsMissingAndNothingElse)
 // button that acts on the desktop.
 class OfferingAssistance final : public platform::KeysAssistance {
 public:
-    Offer offer() const override { return current; }
+    Offer offer(bool keysReachProgram) override
+    {
+        askedWithKeys = keysReachProgram;
+        return current;
+    }
     Offer current;
+    std::optional<bool> askedWithKeys;
 };
 
 TEST_F(SetupWindowControllerTest, ThePlatformsKeyHelpShowsInTheKeySectionWheneverItHasSome)
@@ -263,13 +269,18 @@ TEST_F(SetupWindowControllerTest, ThePlatformsKeyHelpShowsInTheKeySectionWheneve
         {"permission missing", permissionMissing, true},
         {"key tap not running", tapNotRunning, true},
         {"ready", ready, true},
+        {"no display", noDisplay, true},
         {"not installed", notInstalled, false},
         {"service missing", serviceMissing, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        assistance.askedWithKeys.reset();
         controller->render(c.state);
         EXPECT_EQ(keySection().isHidden(), !c.keySectionShown);
+        if (assistance.askedWithKeys) {
+            EXPECT_EQ(*assistance.askedWithKeys, c.state.accessibilityTrusted && c.state.keyTapActive);
+        }
         const Texts shown = window().shownContent();
         const bool hasLines = std::ranges::find(shown, assistance.current.text) != shown.end();
         const bool serviceMissingCase = c.state.displays == Displays::serviceUnavailable;

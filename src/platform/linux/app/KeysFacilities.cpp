@@ -4,6 +4,9 @@
 #include "platform/linux/app/BrightnessStepAction.h"
 #include "platform/linux/desktop/DesktopFacilities.h"
 #include "platform/linux/desktop/SingleInstance.h"
+#include "platform/linux/handover/NoPortalTexts.h"
+#include "platform/linux/handover/StepBindingKeys.h"
+#include "platform/linux/texts/KeyFileUserDefaults.h"
 #include "platform/linux/portal/PortalAccessibility.h"
 #include "platform/linux/portal/ShortcutsLocalization.h"
 #include "platform/linux/x11/X11Accessibility.h"
@@ -24,11 +27,18 @@ Logger categoryLog(const FacilityContext& context, std::string category)
 
 } // namespace
 
-KeysFacilities::KeysFacilities(const FacilityContext& context, Localization& texts, UserDefaults& defaults)
+KeysFacilities::KeysFacilities(const FacilityContext& context, Localization& texts, KeyFileUserDefaults& defaults,
+                               Alerts& alerts)
     : session(SessionEnvironment::fromProcess()), texts(texts), instance(context.instance)
 {
     if (instance) {
-        BrightnessStepAction::install(instance->actions(), context.desktop.application);
+        instance->actions().add(BrightnessStepAction::name,
+                                [this, &application = context.desktop.application](const QVariantList& parameter) {
+                                    if (stepBinding) {
+                                        stepBinding->noteStepRequest();
+                                    }
+                                    return BrightnessStepAction::perform(application, parameter);
+                                });
     }
     if (!session.isWayland()) {
         x11Taps = std::make_unique<X11EventTaps>(session.display, categoryLog(context, "x11"));
@@ -54,8 +64,22 @@ KeysFacilities::KeysFacilities(const FacilityContext& context, Localization& tex
             texts, [client = shortcuts.get()] { return client->state(); });
         repeatSettings = std::make_unique<portal::KeyRepeatSettings>(context.sessionBus);
         repeatSettings->follow([this](portal::KeyRepeatRate rate) { portalTaps->setRepeatRate(rate); });
+        stepBinding = std::make_unique<handover::StepBinding>(defaults, handover::StepBinding::sessionKindOf(session));
+        stepTaps = std::make_unique<handover::StepBindingEventTaps>(*portalTaps, *stepBinding);
+        stepTrust = std::make_unique<handover::StepBindingAccessibility>(*trust, *stepBinding);
+        noPortalTexts = std::make_unique<handover::NoPortalTexts>(*waylandTexts, [this] { return lacksPortal(); });
         shortcuts->start();
     }
+    desktopAssistance = std::make_unique<handover::DesktopKeysAssistance>(
+        handover::DesktopKeysAssistance::Setup{.session = session,
+                                               .launcherPath = context.desktop.bundle.location(),
+                                               .lacksGlobalShortcuts = [this] { return lacksPortal(); }},
+        texts, alerts, defaults, categoryLog(context, "handover"));
+}
+
+bool KeysFacilities::lacksPortal() const
+{
+    return shortcuts && shortcuts->state() == portal::ShortcutsState::noPortal;
 }
 
 KeysFacilities::~KeysFacilities()

@@ -9,7 +9,7 @@ LinuxPlatform::LinuxPlatform(const BusConnections& buses, std::unique_ptr<LogSin
                              std::unique_ptr<SingleInstance> claimed)
     : instance(std::move(claimed)), desktop(std::move(logSink), build::bundleIdentifier, instance.get()),
       context{buses.session(), buses.system(), desktop, instance.get()}, session(context), texts(context, session.workspace),
-      tray(context), widgets(context, session.workspace, texts.fonts), keys(context, texts.localization, texts.userDefaults),
+      tray(context), widgets(context, session.workspace, texts.fonts), keys(context, texts.localization, texts.userDefaults, widgets.alerts),
       updates(context, texts.localization, session.workspace)
 {
 }
@@ -49,6 +49,7 @@ Platform LinuxPlatform::platform()
         .loginItems = texts.loginItems,
         .updateFramework = updates.updateFramework,
         .widgets = widgets.widgets,
+        .keysAssistance = &keys.assistance(),
     };
 }
 

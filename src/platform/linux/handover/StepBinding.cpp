@@ -1,0 +1,32 @@
+#include "platform/linux/handover/StepBinding.h"
+
+#include "platform/linux/texts/KeyFileUserDefaults.h"
+#include "platform/linux/x11/SessionEnvironment.h"
+
+namespace lumeno::platform::handover {
+
+StepBinding::StepBinding(KeyFileUserDefaults& preferences, std::string sessionKind)
+    : preferences(preferences), sessionKind(std::move(sessionKind))
+{
+    const std::optional<std::string> remembered = preferences.stringForKey(preferenceKey);
+    inUse = remembered == this->sessionKind;
+    if (remembered && !inUse) {
+        preferences.setString(preferenceKey, std::nullopt);
+    }
+}
+
+std::string StepBinding::sessionKindOf(const SessionEnvironment& session)
+{
+    const std::string server = session.isWayland() ? "wayland" : session.sessionType.value_or("x11");
+    return server + ":" + session.currentDesktop.value_or("");
+}
+
+void StepBinding::noteStepRequest()
+{
+    if (!inUse) {
+        inUse = true;
+        preferences.setString(preferenceKey, sessionKind);
+    }
+}
+
+} // namespace lumeno::platform::handover
