@@ -4,6 +4,8 @@
 #include "platform/linux/app/BrightnessStepAction.h"
 #include "platform/linux/desktop/DesktopFacilities.h"
 #include "platform/linux/desktop/SingleInstance.h"
+#include "platform/linux/handover/KeysHolderTexts.h"
+#include "platform/linux/handover/KeysHolderWorkspace.h"
 #include "platform/linux/handover/NoPortalTexts.h"
 #include "platform/linux/handover/StepBindingKeys.h"
 #include "platform/linux/texts/KeyFileUserDefaults.h"
@@ -28,8 +30,8 @@ Logger categoryLog(const FacilityContext& context, std::string category)
 } // namespace
 
 KeysFacilities::KeysFacilities(const FacilityContext& context, Localization& texts, KeyFileUserDefaults& defaults,
-                               Alerts& alerts)
-    : session(SessionEnvironment::fromProcess()), texts(texts), instance(context.instance)
+                               Alerts& alerts, Workspace& workspace)
+    : session(SessionEnvironment::fromProcess()), texts(texts), desktopWorkspace(workspace), instance(context.instance)
 {
     if (instance) {
         instance->actions().add(BrightnessStepAction::name,
@@ -43,6 +45,10 @@ KeysFacilities::KeysFacilities(const FacilityContext& context, Localization& tex
     if (!session.isWayland()) {
         x11Taps = std::make_unique<X11EventTaps>(session.display, categoryLog(context, "x11"));
         trust = std::make_unique<X11Accessibility>(session);
+        holders = std::make_unique<handover::KeysHolderFinder>(context.sessionBus);
+        holderTexts = std::make_unique<handover::KeysHolderTexts>(texts, [this] { return holders->find(); });
+        holderWorkspace =
+            std::make_unique<handover::KeysHolderWorkspace>(workspace, [this] { return holders->find(); });
     } else {
         shortcuts = std::make_unique<portal::GlobalShortcutsClient>(
             context.sessionBus,
@@ -64,7 +70,8 @@ KeysFacilities::KeysFacilities(const FacilityContext& context, Localization& tex
             texts, [client = shortcuts.get()] { return client->state(); });
         repeatSettings = std::make_unique<portal::KeyRepeatSettings>(context.sessionBus);
         repeatSettings->follow([this](portal::KeyRepeatRate rate) { portalTaps->setRepeatRate(rate); });
-        stepBinding = std::make_unique<handover::StepBinding>(defaults, handover::StepBinding::sessionKindOf(session));
+        stepBinding = std::make_unique<handover::StepBinding>(defaults, handover::StepBinding::sessionKindOf(session),
+                                                             [this] { return lacksPortal(); });
         stepTaps = std::make_unique<handover::StepBindingEventTaps>(*portalTaps, *stepBinding);
         stepTrust = std::make_unique<handover::StepBindingAccessibility>(*trust, *stepBinding);
         noPortalTexts = std::make_unique<handover::NoPortalTexts>(*waylandTexts, [this] { return lacksPortal(); });
@@ -73,7 +80,10 @@ KeysFacilities::KeysFacilities(const FacilityContext& context, Localization& tex
     desktopAssistance = std::make_unique<handover::DesktopKeysAssistance>(
         handover::DesktopKeysAssistance::Setup{.session = session,
                                                .launcherPath = context.desktop.bundle.location(),
-                                               .lacksGlobalShortcuts = [this] { return lacksPortal(); }},
+                                               .lacksGlobalShortcuts = [this] { return lacksPortal(); },
+                                               .holder = [this] {
+                                                   return holders ? holders->find() : std::nullopt;
+                                               }},
         texts, alerts, defaults, categoryLog(context, "handover"));
 }
 

@@ -6,6 +6,7 @@
 #include "platform/KeysAssistance.h"
 #include "platform/linux/app/FacilityContext.h"
 #include "platform/linux/handover/DesktopKeysAssistance.h"
+#include "platform/linux/handover/KeysHolder.h"
 #include "platform/linux/handover/StepBinding.h"
 #include "platform/linux/portal/GlobalShortcutsClient.h"
 #include "platform/linux/portal/KeyRepeatSettings.h"
@@ -18,6 +19,7 @@ namespace lumeno::platform {
 
 class Alerts;
 class KeyFileUserDefaults;
+class Workspace;
 
 // The brightness keys: on an X11 session the key grab and the trust it
 // stands on; on a Wayland session the desktop portal's global shortcuts, the
@@ -31,8 +33,10 @@ public:
     // `texts` is the catalog the Wayland texts are drawn from; `defaults`
     // remembers whether the person approved the shortcuts, whether the
     // compositor's bindings run Lumeno, and what a hand-over changed.
+    // `workspace` is the desktop's; on X11 the settings it opens for the
+    // keys follow the component that holds them.
     KeysFacilities(const FacilityContext& context, Localization& texts, KeyFileUserDefaults& defaults,
-                   Alerts& alerts);
+                   Alerts& alerts, Workspace& workspace);
     ~KeysFacilities();
     KeysFacilities(const KeysFacilities&) = delete;
     KeysFacilities& operator=(const KeysFacilities&) = delete;
@@ -48,7 +52,14 @@ public:
     }
     Accessibility& accessibility() { return stepTrust ? *stepTrust : *trust; }
     // The catalog's texts, or on Wayland the texts that follow the portal.
-    Localization& localization() { return noPortalTexts ? *noPortalTexts : texts; }
+    Localization& localization()
+    {
+        if (holderTexts) {
+            return *holderTexts;
+        }
+        return noPortalTexts ? *noPortalTexts : texts;
+    }
+    Workspace& workspace() { return holderWorkspace ? *holderWorkspace : desktopWorkspace; }
     KeysAssistance& assistance() { return *desktopAssistance; }
 
 private:
@@ -56,6 +67,10 @@ private:
     bool lacksPortal() const;
 
     Localization& texts;
+    Workspace& desktopWorkspace;
+    std::unique_ptr<handover::KeysHolderFinder> holders; // X11 only
+    std::unique_ptr<Localization> holderTexts;
+    std::unique_ptr<Workspace> holderWorkspace;
     std::unique_ptr<portal::GlobalShortcutsClient> shortcuts; // Wayland only
     std::unique_ptr<portal::KeyRepeatSettings> repeatSettings;
     std::unique_ptr<portal::PortalEventTaps> portalTaps;

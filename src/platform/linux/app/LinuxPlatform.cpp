@@ -9,7 +9,7 @@ LinuxPlatform::LinuxPlatform(const BusConnections& buses, std::unique_ptr<LogSin
                              std::unique_ptr<SingleInstance> claimed)
     : instance(std::move(claimed)), desktop(std::move(logSink), build::bundleIdentifier, instance.get()),
       context{buses.session(), buses.system(), desktop, instance.get()}, session(context), texts(context, session.workspace),
-      tray(context), widgets(context, session.workspace, texts.fonts), keys(context, texts.localization, texts.userDefaults, widgets.alerts),
+      tray(context), widgets(context, session.workspace, texts.fonts), keys(context, texts.localization, texts.userDefaults, widgets.alerts, session.workspace),
       updates(context, texts.localization, session.workspace)
 {
 }
@@ -35,7 +35,7 @@ Platform LinuxPlatform::platform()
         .bundle = desktop.bundle,
         .application = desktop.application,
         .processes = desktop.processes,
-        .workspace = session.workspace,
+        .workspace = keys.workspace(),
         .userDefaults = texts.userDefaults,
         .fonts = texts.fonts,
         .eventTaps = keys.eventTaps(),

@@ -24,9 +24,9 @@ std::string_view holderName(KeysHandover::Holder holder)
 {
     switch (holder) {
     case KeysHandover::Holder::gnome:
-        return "GNOME";
+        return "GNOME’s media keys";
     case KeysHandover::Holder::cinnamon:
-        return "Cinnamon";
+        return "Cinnamon’s media keys";
     case KeysHandover::Holder::xfcePowerManager:
         return "Xfce’s Power Manager";
     }
@@ -75,6 +75,24 @@ std::string DesktopKeysAssistance::stepCommand() const
     return shellQuoted(setup.launcherPath);
 }
 
+std::string DesktopKeysAssistance::handingDesktop() const
+{
+    if (const std::optional<KeysHolder> running = setup.holder()) {
+        switch (*running) {
+        case KeysHolder::gnome:
+            return "GNOME";
+        case KeysHolder::cinnamon:
+            return "X-Cinnamon";
+        case KeysHolder::xfcePowerManager:
+            return "XFCE";
+        case KeysHolder::kde:
+        case KeysHolder::matePowerManager:
+            return {};
+        }
+    }
+    return setup.session.currentDesktop.value_or("");
+}
+
 std::string DesktopKeysAssistance::bindingLines() const
 {
     if (!setup.session.isSway()) {
@@ -99,7 +117,7 @@ KeysAssistance::Offer DesktopKeysAssistance::offer(bool keysReachProgram)
     if (KeysHandover::everything().isHandedOver(preferences)) {
         offer.actions.push_back({localized(giveBackTitle), [this] { giveBack(); }});
     } else if (!keysReachProgram &&
-               KeysHandover::forDesktop(setup.session.currentDesktop.value_or(""), compositorBinds, stepCommand())) {
+               KeysHandover::forDesktop(handingDesktop(), compositorBinds, stepCommand())) {
         offer.actions.push_back({localized(handOverTitle), [this] { handOver(); }});
     }
     return offer;
@@ -116,7 +134,7 @@ void DesktopKeysAssistance::handOver()
 {
     const bool compositorBinds = setup.session.isWayland() && setup.lacksGlobalShortcuts();
     std::optional<KeysHandover> handover =
-        KeysHandover::forDesktop(setup.session.currentDesktop.value_or(""), compositorBinds, stepCommand());
+        KeysHandover::forDesktop(handingDesktop(), compositorBinds, stepCommand());
     if (!handover) {
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/KeysAssistance.h"
 #include "platform/Logging.h"
+#include "platform/linux/handover/KeysHolder.h"
 #include "platform/linux/x11/SessionEnvironment.h"
 
 #include <functional>
@@ -31,6 +32,9 @@ public:
         // the desktop's own bindings can run Lumeno. Asked when needed: the
         // portal answers after launch.
         std::function<bool()> lacksGlobalShortcuts;
+        // On X11, the desktop component holding the keys, if one runs: its
+        // hand-over is offered whatever the session calls itself.
+        std::function<std::optional<KeysHolder>()> holder = [] { return std::nullopt; };
     };
 
     DesktopKeysAssistance(Setup setup, const Localization& texts, Alerts& alerts, KeyFileUserDefaults& preferences,
@@ -49,6 +53,8 @@ public:
 private:
     std::string localized(std::string_view english) const;
     std::string stepCommand() const;
+    // The desktop whose hand-over applies, as XDG_CURRENT_DESKTOP names it.
+    std::string handingDesktop() const;
     void tell(std::string_view message, std::string_view detail);
 
     Setup setup;

@@ -5,12 +5,13 @@
 
 namespace lumeno::platform::handover {
 
-StepBinding::StepBinding(KeyFileUserDefaults& preferences, std::string sessionKind)
-    : preferences(preferences), sessionKind(std::move(sessionKind))
+StepBinding::StepBinding(KeyFileUserDefaults& preferences, std::string sessionKind,
+                         std::function<bool()> compositorBinds)
+    : preferences(preferences), sessionKind(std::move(sessionKind)), compositorBinds(std::move(compositorBinds))
 {
-    const std::optional<std::string> remembered = preferences.stringForKey(preferenceKey);
-    inUse = remembered == this->sessionKind;
-    if (remembered && !inUse) {
+    const std::optional<std::string> kept = preferences.stringForKey(preferenceKey);
+    remembered = kept == this->sessionKind;
+    if (kept && !remembered) {
         preferences.setString(preferenceKey, std::nullopt);
     }
 }
@@ -23,8 +24,8 @@ std::string StepBinding::sessionKindOf(const SessionEnvironment& session)
 
 void StepBinding::noteStepRequest()
 {
-    if (!inUse) {
-        inUse = true;
+    if (!remembered && compositorBinds()) {
+        remembered = true;
         preferences.setString(preferenceKey, sessionKind);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace lumeno::platform {
@@ -18,21 +19,25 @@ namespace lumeno::platform::handover {
 // not known.
 class StepBinding {
 public:
-    StepBinding(KeyFileUserDefaults& preferences, std::string sessionKind);
+    // `compositorBinds` tells whether the session is one where only the
+    // compositor's bindings can run Lumeno (no global-shortcuts portal);
+    // elsewhere a `lumeno step` typed by hand proves nothing about the keys.
+    StepBinding(KeyFileUserDefaults& preferences, std::string sessionKind, std::function<bool()> compositorBinds);
 
     // The session's kind as far as key bindings go: its display server and
     // desktop ("wayland:sway").
     static std::string sessionKindOf(const SessionEnvironment& session);
 
     void noteStepRequest();
-    bool isInUse() const { return inUse; }
+    bool isInUse() const { return remembered && compositorBinds(); }
 
     static constexpr const char* preferenceKey = "stepBindingSession";
 
 private:
     KeyFileUserDefaults& preferences;
     std::string sessionKind;
-    bool inUse = false;
+    std::function<bool()> compositorBinds;
+    bool remembered = false;
 };
 
 } // namespace lumeno::platform::handover
