@@ -376,7 +376,7 @@
         <translation>Die Energieverwaltung von Xfce verwendet die Helligkeitstasten. Klicken Sie auf „Helligkeitstasten mit Lumeno verwenden“ oder auf „Energieverwaltung öffnen“ und schalten Sie im Reiter „Allgemein“ die Behandlung der Helligkeitstasten aus; klicken Sie dann auf „Erneut prüfen“.</translation>
     </message>
     <message>
-        <source>MATE’s Power Manager is using the brightness keys and has no setting to give them up. Click “Open Startup Applications”, turn off “Power Manager”, log out and back in, then click Check Again.</source>
+        <source>MATE’s Power Manager is using the brightness keys and has no setting to give them up. Click “Open Startup Programs”, turn off “Power Manager”, log out and back in, then click Check Again.</source>
         <translation>Die Energieverwaltung von MATE verwendet die Helligkeitstasten und kann sie nicht abgeben. Klicken Sie auf „Startprogramme öffnen“, schalten Sie „Energieverwaltung“ aus, melden Sie sich ab und wieder an und klicken Sie dann auf „Erneut prüfen“.</translation>
     </message>
     <message>
@@ -388,7 +388,7 @@
         <translation>Energieverwaltung öffnen</translation>
     </message>
     <message>
-        <source>Open Startup Applications</source>
+        <source>Open Startup Programs</source>
         <translation>Startprogramme öffnen</translation>
     </message>
 </context>

@@ -414,8 +414,8 @@
         <translation>Xfce’s Power Manager is using the brightness keys. Click “Use Brightness Keys with Lumeno”, or click “Open Power Manager Settings” and on the General tab turn off “Handle display brightness keys”, then click Check Again.</translation>
     </message>
     <message>
-        <source>MATE’s Power Manager is using the brightness keys and has no setting to give them up. Click “Open Startup Applications”, turn off “Power Manager”, log out and back in, then click Check Again.</source>
-        <translation>MATE’s Power Manager is using the brightness keys and has no setting to give them up. Click “Open Startup Applications”, turn off “Power Manager”, log out and back in, then click Check Again.</translation>
+        <source>MATE’s Power Manager is using the brightness keys and has no setting to give them up. Click “Open Startup Programs”, turn off “Power Manager”, log out and back in, then click Check Again.</source>
+        <translation>MATE’s Power Manager is using the brightness keys and has no setting to give them up. Click “Open Startup Programs”, turn off “Power Manager”, log out and back in, then click Check Again.</translation>
     </message>
     <message>
         <source>Open Shortcut Settings</source>
@@ -426,8 +426,8 @@
         <translation>Open Power Manager Settings</translation>
     </message>
     <message>
-        <source>Open Startup Applications</source>
-        <translation>Open Startup Applications</translation>
+        <source>Open Startup Programs</source>
+        <translation>Open Startup Programs</translation>
     </message>
 </context>
 </TS>

@@ -6,15 +6,21 @@
 #include "RecordingLog.h"
 #include "WaitUntil.h"
 
+#include "platform/Alert.h"
+#include "platform/Localization.h"
+#include "platform/linux/handover/DesktopKeysAssistance.h"
 #include "platform/linux/handover/GSettingsKey.h"
 #include "platform/linux/handover/KeysHandover.h"
 #include "platform/linux/handover/SettingsTool.h"
 #include "platform/linux/texts/KeyFileUserDefaults.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -152,6 +158,25 @@ TEST_F(GnomeHandover, WaylandHandOverFreesTheKeysAddsTwoStepShortcutsAndGiveBack
     EXPECT_TRUE(log.messages.empty());
 }
 
+TEST_F(GnomeHandover, GiveBackFromTheCommandLineNeedsNothingButThePreferences)
+{
+    set(mediaKeys, "screen-brightness-down-static", "['<Ctrl>F5']");
+    {
+        KeyFileUserDefaults kept = preferences();
+        ASSERT_TRUE(KeysHandover::forDesktop("GNOME", false, "lumeno")->handOver(kept));
+    }
+    const auto giveBack = [] {
+        SettingsTool::Outcome outcome = SettingsTool(LUMENO_EXECUTABLE).run({"keys", "give-back"});
+        return outcome.succeeded ? outcome.output : "(failed) " + outcome.errors;
+    };
+    // No display, no session bus: a terminal after Lumeno was removed.
+    const ScopedEnvironment terminal{{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}};
+    EXPECT_EQ(giveBack(), "The desktop’s brightness-key settings are back as they were.");
+    EXPECT_EQ(get(mediaKeys, "screen-brightness-down-static"), "['<Ctrl>F5']");
+    EXPECT_EQ(get(mediaKeys, "screen-brightness-up-static"), "['XF86MonBrightnessUp']");
+    EXPECT_EQ(giveBack(), "Lumeno holds no desktop settings of the brightness keys; nothing to give back.");
+}
+
 TEST_F(GnomeHandover, OnX11OnlyTheStaticKeysChangeAndASecondHandOverKeepsTheFirstValues)
 {
     std::optional<KeysHandover> handover = KeysHandover::forDesktop("GNOME", false, "lumeno");
@@ -176,6 +201,106 @@ TEST_F(GnomeHandover, ADesktopWhoseSchemaIsMissingIsLeftAloneAndNothingIsKept)
     KeyFileUserDefaults kept = preferences();
     EXPECT_FALSE(handover->handOver(kept));
     EXPECT_FALSE(handover->isHandedOver(kept));
+}
+
+// The person's answer to the confirmation, and what it said.
+class AnsweringAlerts final : public Alerts {
+public:
+    class Recorded final : public Alert {
+    public:
+        explicit Recorded(AnsweringAlerts& owner) : owner(owner) {}
+        void setMessageText(std::string text) override { owner.messages.push_back(std::move(text)); }
+        void setInformativeText(std::string text) override { owner.details.push_back(std::move(text)); }
+        void addButton(std::string) override {}
+        int runModal() override { return owner.answer; }
+
+    private:
+        AnsweringAlerts& owner;
+    };
+
+    std::unique_ptr<Alert> makeAlert() override { return std::make_unique<Recorded>(*this); }
+
+    int answer = alertFirstButtonReturn;
+    std::vector<std::string> messages;
+    std::vector<std::string> details;
+};
+
+class EnglishTexts final : public Localization {
+public:
+    std::string localized(std::string_view english) const override { return std::string(english); }
+};
+
+bool offers(const KeysAssistance::Offer& offer, std::string_view title)
+{
+    return std::ranges::any_of(offer.actions, [&](const KeysAssistance::Action& action) { return action.title == title; });
+}
+
+TEST_F(GnomeHandover, NothingChangesWithoutTheConfirmationThatNamesEverySettingAndTheUndo)
+{
+    AnsweringAlerts alerts;
+    EnglishTexts texts;
+    KeyFileUserDefaults kept = preferences();
+    DesktopKeysAssistance assistance({.session = {.display = ":0", .currentDesktop = "GNOME"},
+                                      .launcherPath = "/usr/bin/lumeno",
+                                      .lacksGlobalShortcuts = [] { return false; }},
+                                     texts, alerts, kept, log.logger());
+    int changes = 0;
+    assistance.onOfferChanged = [&] { ++changes; };
+
+    EXPECT_TRUE(assistance.offer(true).empty()) << "the keys already reach Lumeno: nothing to take over";
+    KeysAssistance::Offer offer = assistance.offer(false);
+    ASSERT_TRUE(offers(offer, "Use Brightness Keys with Lumeno"));
+
+    alerts.answer = alertFirstButtonReturn + 1; // Cancel
+    offer.actions.front().perform();
+    EXPECT_EQ(get(mediaKeys, "screen-brightness-up-static"), "['XF86MonBrightnessUp']");
+    EXPECT_FALSE(KeysHandover::everything().isHandedOver(kept));
+    ASSERT_EQ(alerts.details.size(), 1u);
+    for (const char* named : {"screen-brightness-up-static", "screen-brightness-down-static", "lumeno keys give-back",
+                              "Give Brightness Keys Back"}) {
+        EXPECT_NE(alerts.details.front().find(named), std::string::npos) << named << " in " << alerts.details.front();
+    }
+
+    alerts.answer = alertFirstButtonReturn;
+    assistance.offer(false).actions.front().perform();
+    EXPECT_EQ(get(mediaKeys, "screen-brightness-up-static"), "@as []");
+    EXPECT_EQ(changes, 2);
+    // Taken over, the keys reach Lumeno; the way back stays offered.
+    offer = assistance.offer(true);
+    ASSERT_TRUE(offers(offer, "Give Brightness Keys Back"));
+    offer.actions.front().perform();
+    EXPECT_EQ(get(mediaKeys, "screen-brightness-up-static"), "['XF86MonBrightnessUp']");
+    EXPECT_TRUE(assistance.offer(true).empty());
+    EXPECT_EQ(alerts.messages.size(), 2u) << "no alert beyond the two confirmations";
+}
+
+TEST(SwayBindingLines, ShowAndCopyTheLinesThatRunThisLumenoUntilTheKeysArrive)
+{
+    AnsweringAlerts alerts;
+    EnglishTexts texts;
+    testing::RecordingLog log;
+    QTemporaryDir folder;
+    KeyFileUserDefaults kept(fs::path(folder.path().toStdString()) / "defaults.conf", log.logger());
+    bool portalMissing = true;
+    DesktopKeysAssistance assistance(
+        {.session = {.waylandDisplay = "wayland-1", .sessionType = "wayland", .currentDesktop = "sway"},
+         .launcherPath = "/home/someone/my apps/lumeno",
+         .lacksGlobalShortcuts = [&] { return portalMissing; }},
+        texts, alerts, kept, log.logger());
+    const std::string lines = "bindsym XF86MonBrightnessUp exec '/home/someone/my apps/lumeno' step up\n"
+                              "bindsym XF86MonBrightnessDown exec '/home/someone/my apps/lumeno' step down";
+    EXPECT_EQ(assistance.bindingLines(), lines);
+
+    const KeysAssistance::Offer offer = assistance.offer(false);
+    EXPECT_NE(offer.text.find("~/.config/sway/config"), std::string::npos) << offer.text;
+    EXPECT_TRUE(offer.text.ends_with(lines)) << offer.text;
+    ASSERT_TRUE(offers(offer, "Copy Lines"));
+    offer.actions.front().perform();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), lines);
+
+    EXPECT_TRUE(assistance.offer(true).empty()) << "the bindings work: nothing more to say";
+    portalMissing = false;
+    EXPECT_TRUE(assistance.offer(false).text.empty()) << "a portal's shortcuts are bound through its dialog";
 }
 
 TEST(KeysHandoverPlans, OnlyDesktopsWithADocumentedSettingAreOffered)

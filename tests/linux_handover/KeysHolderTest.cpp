@@ -110,8 +110,8 @@ TEST_F(KeysHolderTest, TheHelpNamesOnlyAComponentThatRunsAndItsButtonOpensWhatTh
          "“Increase Screen Brightness”", "Open Shortcut Settings", permissionPane},
         {"GNOME's media keys", {"org.gnome.SettingsDaemon.MediaKeys"}, KeysHolder::gnome,
          "“Use Brightness Keys with Lumeno”", "Open Keyboard Settings", permissionPane},
-        {"MATE's Power Manager", {"org.mate.PowerManager"}, KeysHolder::matePowerManager, "Startup Applications",
-         "Open Startup Applications", "/usr/share/applications/mate-session-properties.desktop"},
+        {"MATE's Power Manager", {"org.mate.PowerManager"}, KeysHolder::matePowerManager, "“Open Startup Programs”",
+         "Open Startup Programs", "/usr/share/applications/mate-session-properties.desktop"},
         {"Cinnamon", {"org.cinnamon.SettingsDaemon.KeybindingHandler"}, KeysHolder::cinnamon,
          "“Use Brightness Keys with Lumeno”", "Open Keyboard Settings", permissionPane},
     };

@@ -82,7 +82,7 @@ int giveBackKeys(int argc, char** argv)
                    "running?); run this again in the desktop session.");
         return exitFailure;
     }
-    std::puts("The desktop's brightness-key settings are back as they were.");
+    std::puts("The desktop’s brightness-key settings are back as they were.");
     return 0;
 }
 

@@ -27,7 +27,7 @@ constexpr std::string_view xfceText =
     "Again.";
 constexpr std::string_view mateText =
     "MATE’s Power Manager is using the brightness keys and has no setting to give them up. Click “Open Startup "
-    "Applications”, turn off “Power Manager”, log out and back in, then click Check Again.";
+    "Programs”, turn off “Power Manager”, log out and back in, then click Check Again.";
 
 } // namespace
 
@@ -59,7 +59,7 @@ std::string_view KeysHolderTexts::settingsTitleFor(std::optional<KeysHolder> hol
     case KeysHolder::xfcePowerManager:
         return "Open Power Manager Settings";
     case KeysHolder::matePowerManager:
-        return "Open Startup Applications";
+        return "Open Startup Programs";
     case KeysHolder::gnome:
     case KeysHolder::cinnamon:
         break;

@@ -9,11 +9,11 @@ namespace lumeno::platform {
 // display server it runs on and which desktop it is. Read once by the entry
 // point; tests build their own.
 struct SessionEnvironment {
-    std::optional<std::string> display;           // DISPLAY
-    std::optional<std::string> waylandDisplay;    // WAYLAND_DISPLAY
-    std::optional<std::string> sessionType;       // XDG_SESSION_TYPE
-    std::optional<std::string> currentDesktop;    // XDG_CURRENT_DESKTOP
-    std::optional<std::string> swaySocket;        // SWAYSOCK, which sway gives what it starts
+    std::optional<std::string> display = std::nullopt;           // DISPLAY
+    std::optional<std::string> waylandDisplay = std::nullopt;    // WAYLAND_DISPLAY
+    std::optional<std::string> sessionType = std::nullopt;       // XDG_SESSION_TYPE
+    std::optional<std::string> currentDesktop = std::nullopt;    // XDG_CURRENT_DESKTOP
+    std::optional<std::string> swaySocket = std::nullopt;        // SWAYSOCK, which sway gives what it starts
 
     static SessionEnvironment fromProcess();
 
