@@ -264,7 +264,7 @@ TEST_F(GnomeHandover, NothingChangesWithoutTheConfirmationThatNamesEverySettingA
     alerts.answer = alertFirstButtonReturn;
     assistance.offer(false).actions.front().perform();
     EXPECT_EQ(get(mediaKeys, "screen-brightness-up-static"), "@as []");
-    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(changes, 1) << "only the change that happened is news";
     // Taken over, the keys reach Lumeno; the way back stays offered.
     offer = assistance.offer(true);
     ASSERT_TRUE(offers(offer, "Give Brightness Keys Back"));
