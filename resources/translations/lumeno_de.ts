@@ -329,6 +329,100 @@
         <translation>Kein Programm auf diesem Desktop öffnet ihn. Kopieren Sie den Pfad, um ihn selbst zu öffnen:</translation>
         <source>Brightness</source>
         <translation>Helligkeit</translation>
+        <source>Add these lines to sway’s configuration (~/.config/sway/config), then run “swaymsg reload”:</source>
+        <translation>Fügen Sie diese Zeilen in die Konfiguration von sway ein (~/.config/sway/config) und führen Sie dann „swaymsg reload“ aus:</translation>
+    </message>
+    <message>
+        <source>Copy Lines</source>
+        <translation>Zeilen kopieren</translation>
+    </message>
+    <message>
+        <source>Use Brightness Keys with Lumeno</source>
+        <translation>Helligkeitstasten mit Lumeno verwenden</translation>
+    </message>
+    <message>
+        <source>Give Brightness Keys Back</source>
+        <translation>Helligkeitstasten zurückgeben</translation>
+    </message>
+    <message>
+        <source>Use Brightness Keys with Lumeno?</source>
+        <translation>Helligkeitstasten mit Lumeno verwenden?</translation>
+    </message>
+    <message>
+        <source>Lumeno will change these settings of %1 with the desktop’s own settings tool:</source>
+        <translation>Lumeno ändert diese Einstellungen von %1 mit dem Einstellungswerkzeug der Arbeitsumgebung:</translation>
+    </message>
+    <message>
+        <source>To undo it, click “Give Brightness Keys Back” in Lumeno’s setup window, or run “lumeno keys give-back” in a terminal.</source>
+        <translation>Zum Rückgängigmachen klicken Sie im Einrichtungsfenster von Lumeno auf „Helligkeitstasten zurückgeben“ oder führen Sie im Terminal „lumeno keys give-back“ aus.</translation>
+    </message>
+    <message>
+        <source>The Brightness Keys Were Not Changed</source>
+        <translation>Die Helligkeitstasten wurden nicht geändert</translation>
+    </message>
+    <message>
+        <source>Lumeno could not change the desktop’s setting and put back what it had changed. Make sure you are logged in to the desktop’s own session, then try again.</source>
+        <translation>Lumeno konnte die Einstellung der Arbeitsumgebung nicht ändern und hat zurückgesetzt, was es geändert hatte. Stellen Sie sicher, dass Sie in der Sitzung dieser Arbeitsumgebung angemeldet sind, und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Some Settings Could Not Be Put Back</source>
+        <translation>Einige Einstellungen konnten nicht zurückgesetzt werden</translation>
+    </message>
+    <message>
+        <source>Lumeno keeps what it still has to put back. Click “Give Brightness Keys Back” again, or run “lumeno keys give-back” in a terminal.</source>
+        <translation>Lumeno merkt sich, was noch zurückzusetzen ist. Klicken Sie erneut auf „Helligkeitstasten zurückgeben“ oder führen Sie im Terminal „lumeno keys give-back“ aus.</translation>
+    </message>
+    <message>
+        <source>GNOME’s media keys</source>
+        <translation>die Medientasten von GNOME</translation>
+    </message>
+    <message>
+        <source>Cinnamon’s media keys</source>
+        <translation>die Medientasten von Cinnamon</translation>
+    </message>
+    <message>
+        <source>Xfce’s Power Manager</source>
+        <translation>die Energieverwaltung von Xfce</translation>
+    </message>
+    <message>
+        <source>Your desktop has no dialog for Lumeno’s shortcuts. Bind the brightness keys to “lumeno step up” and “lumeno step down” in its own keyboard settings; once the first step arrives, Lumeno counts the keys as working.</source>
+        <translation>Ihre Arbeitsumgebung hat keinen Dialog für die Tastenkürzel von Lumeno. Belegen Sie die Helligkeitstasten in ihren eigenen Tastatureinstellungen mit „lumeno step up“ und „lumeno step down“; sobald der erste Schritt ankommt, zählt Lumeno die Tasten als funktionierend.</translation>
+    </message>
+    <message>
+        <source>Another program is using the brightness keys, for example xbindkeys or sxhkd. Remove its bindings of the brightness keys, then click Check Again.</source>
+        <translation>Ein anderes Programm verwendet die Helligkeitstasten, zum Beispiel xbindkeys oder sxhkd. Entfernen Sie dort die Belegung der Helligkeitstasten und klicken Sie dann auf „Erneut prüfen“.</translation>
+    </message>
+    <message>
+        <source>GNOME’s media keys are using the brightness keys; GNOME’s Settings do not show them. Click “Use Brightness Keys with Lumeno” to turn them off.</source>
+        <translation>Die Medientasten von GNOME verwenden die Helligkeitstasten; die Einstellungen von GNOME zeigen sie nicht. Klicken Sie auf „Helligkeitstasten mit Lumeno verwenden“, um sie auszuschalten.</translation>
+    </message>
+    <message>
+        <source>Cinnamon is using the brightness keys. Click “Use Brightness Keys with Lumeno” to turn off its brightness shortcuts.</source>
+        <translation>Cinnamon verwendet die Helligkeitstasten. Klicken Sie auf „Helligkeitstasten mit Lumeno verwenden“, um seine Helligkeitskürzel auszuschalten.</translation>
+    </message>
+    <message>
+        <source>KDE’s power management is using the brightness keys. Click “Open Shortcut Settings”, choose Power Management and remove the shortcuts of “Increase Screen Brightness” and “Decrease Screen Brightness”, then click Check Again.</source>
+        <translation>Die Energieverwaltung von KDE verwendet die Helligkeitstasten. Klicken Sie auf „Kurzbefehle öffnen“, wählen Sie „Energieverwaltung“ und entfernen Sie die Kurzbefehle von „Bildschirmhelligkeit erhöhen“ und „Bildschirmhelligkeit verringern“; klicken Sie dann auf „Erneut prüfen“.</translation>
+    </message>
+    <message>
+        <source>Xfce’s Power Manager is using the brightness keys. Click “Use Brightness Keys with Lumeno”, or click “Open Power Manager Settings” and on the General tab turn off “Handle display brightness keys”, then click Check Again.</source>
+        <translation>Die Energieverwaltung von Xfce verwendet die Helligkeitstasten. Klicken Sie auf „Helligkeitstasten mit Lumeno verwenden“ oder auf „Energieverwaltung öffnen“ und schalten Sie im Reiter „Allgemein“ die Behandlung der Helligkeitstasten aus; klicken Sie dann auf „Erneut prüfen“.</translation>
+    </message>
+    <message>
+        <source>MATE’s Power Manager is using the brightness keys and has no setting to give them up. Click “Open Startup Programs”, turn off “Power Manager”, log out and back in, then click Check Again.</source>
+        <translation>Die Energieverwaltung von MATE verwendet die Helligkeitstasten und kann sie nicht abgeben. Klicken Sie auf „Startprogramme öffnen“, schalten Sie „Energieverwaltung“ aus, melden Sie sich ab und wieder an und klicken Sie dann auf „Erneut prüfen“.</translation>
+    </message>
+    <message>
+        <source>Open Shortcut Settings</source>
+        <translation>Kurzbefehle öffnen</translation>
+    </message>
+    <message>
+        <source>Open Power Manager Settings</source>
+        <translation>Energieverwaltung öffnen</translation>
+    </message>
+    <message>
+        <source>Open Startup Programs</source>
+        <translation>Startprogramme öffnen</translation>
     </message>
 </context>
 </TS>

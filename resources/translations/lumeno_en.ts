@@ -367,6 +367,100 @@
         <translation>No application on this desktop opens it. Copy the path to open it yourself:</translation>
         <source>Brightness</source>
         <translation>Brightness</translation>
+        <source>Add these lines to sway’s configuration (~/.config/sway/config), then run “swaymsg reload”:</source>
+        <translation>Add these lines to sway’s configuration (~/.config/sway/config), then run “swaymsg reload”:</translation>
+    </message>
+    <message>
+        <source>Copy Lines</source>
+        <translation>Copy Lines</translation>
+    </message>
+    <message>
+        <source>Use Brightness Keys with Lumeno</source>
+        <translation>Use Brightness Keys with Lumeno</translation>
+    </message>
+    <message>
+        <source>Give Brightness Keys Back</source>
+        <translation>Give Brightness Keys Back</translation>
+    </message>
+    <message>
+        <source>Use Brightness Keys with Lumeno?</source>
+        <translation>Use Brightness Keys with Lumeno?</translation>
+    </message>
+    <message>
+        <source>Lumeno will change these settings of %1 with the desktop’s own settings tool:</source>
+        <translation>Lumeno will change these settings of %1 with the desktop’s own settings tool:</translation>
+    </message>
+    <message>
+        <source>To undo it, click “Give Brightness Keys Back” in Lumeno’s setup window, or run “lumeno keys give-back” in a terminal.</source>
+        <translation>To undo it, click “Give Brightness Keys Back” in Lumeno’s setup window, or run “lumeno keys give-back” in a terminal.</translation>
+    </message>
+    <message>
+        <source>The Brightness Keys Were Not Changed</source>
+        <translation>The Brightness Keys Were Not Changed</translation>
+    </message>
+    <message>
+        <source>Lumeno could not change the desktop’s setting and put back what it had changed. Make sure you are logged in to the desktop’s own session, then try again.</source>
+        <translation>Lumeno could not change the desktop’s setting and put back what it had changed. Make sure you are logged in to the desktop’s own session, then try again.</translation>
+    </message>
+    <message>
+        <source>Some Settings Could Not Be Put Back</source>
+        <translation>Some Settings Could Not Be Put Back</translation>
+    </message>
+    <message>
+        <source>Lumeno keeps what it still has to put back. Click “Give Brightness Keys Back” again, or run “lumeno keys give-back” in a terminal.</source>
+        <translation>Lumeno keeps what it still has to put back. Click “Give Brightness Keys Back” again, or run “lumeno keys give-back” in a terminal.</translation>
+    </message>
+    <message>
+        <source>GNOME’s media keys</source>
+        <translation>GNOME’s media keys</translation>
+    </message>
+    <message>
+        <source>Cinnamon’s media keys</source>
+        <translation>Cinnamon’s media keys</translation>
+    </message>
+    <message>
+        <source>Xfce’s Power Manager</source>
+        <translation>Xfce’s Power Manager</translation>
+    </message>
+    <message>
+        <source>Your desktop has no dialog for Lumeno’s shortcuts. Bind the brightness keys to “lumeno step up” and “lumeno step down” in its own keyboard settings; once the first step arrives, Lumeno counts the keys as working.</source>
+        <translation>Your desktop has no dialog for Lumeno’s shortcuts. Bind the brightness keys to “lumeno step up” and “lumeno step down” in its own keyboard settings; once the first step arrives, Lumeno counts the keys as working.</translation>
+    </message>
+    <message>
+        <source>Another program is using the brightness keys, for example xbindkeys or sxhkd. Remove its bindings of the brightness keys, then click Check Again.</source>
+        <translation>Another program is using the brightness keys, for example xbindkeys or sxhkd. Remove its bindings of the brightness keys, then click Check Again.</translation>
+    </message>
+    <message>
+        <source>GNOME’s media keys are using the brightness keys; GNOME’s Settings do not show them. Click “Use Brightness Keys with Lumeno” to turn them off.</source>
+        <translation>GNOME’s media keys are using the brightness keys; GNOME’s Settings do not show them. Click “Use Brightness Keys with Lumeno” to turn them off.</translation>
+    </message>
+    <message>
+        <source>Cinnamon is using the brightness keys. Click “Use Brightness Keys with Lumeno” to turn off its brightness shortcuts.</source>
+        <translation>Cinnamon is using the brightness keys. Click “Use Brightness Keys with Lumeno” to turn off its brightness shortcuts.</translation>
+    </message>
+    <message>
+        <source>KDE’s power management is using the brightness keys. Click “Open Shortcut Settings”, choose Power Management and remove the shortcuts of “Increase Screen Brightness” and “Decrease Screen Brightness”, then click Check Again.</source>
+        <translation>KDE’s power management is using the brightness keys. Click “Open Shortcut Settings”, choose Power Management and remove the shortcuts of “Increase Screen Brightness” and “Decrease Screen Brightness”, then click Check Again.</translation>
+    </message>
+    <message>
+        <source>Xfce’s Power Manager is using the brightness keys. Click “Use Brightness Keys with Lumeno”, or click “Open Power Manager Settings” and on the General tab turn off “Handle display brightness keys”, then click Check Again.</source>
+        <translation>Xfce’s Power Manager is using the brightness keys. Click “Use Brightness Keys with Lumeno”, or click “Open Power Manager Settings” and on the General tab turn off “Handle display brightness keys”, then click Check Again.</translation>
+    </message>
+    <message>
+        <source>MATE’s Power Manager is using the brightness keys and has no setting to give them up. Click “Open Startup Programs”, turn off “Power Manager”, log out and back in, then click Check Again.</source>
+        <translation>MATE’s Power Manager is using the brightness keys and has no setting to give them up. Click “Open Startup Programs”, turn off “Power Manager”, log out and back in, then click Check Again.</translation>
+    </message>
+    <message>
+        <source>Open Shortcut Settings</source>
+        <translation>Open Shortcut Settings</translation>
+    </message>
+    <message>
+        <source>Open Power Manager Settings</source>
+        <translation>Open Power Manager Settings</translation>
+    </message>
+    <message>
+        <source>Open Startup Programs</source>
+        <translation>Open Startup Programs</translation>
     </message>
 </context>
 </TS>

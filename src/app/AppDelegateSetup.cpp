@@ -139,6 +139,9 @@ void AppDelegate::showSetupWindow()
             self.scheduleRefresh();
         });
         setupWindow->onClose = weakly(&AppDelegate::refreshKeyTap);
+        if (platform.keysAssistance) {
+            setupWindow->offerKeysAssistance(*platform.keysAssistance);
+        }
     }
     updateSetupState();
     const bool hasSeenSetup = platform.userDefaults.boolForKey(hasSeenSetupKey);

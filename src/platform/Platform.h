@@ -13,6 +13,7 @@ class DynamicLibraries;
 class EventTaps;
 class Fonts;
 class Images;
+class KeysAssistance;
 class LevelIndicator;
 class Localization;
 class LogSink;
@@ -57,6 +58,9 @@ struct Platform {
     LoginItems& loginItems;
     UpdateFramework& updateFramework;
     Widgets& widgets;
+    // Help with the keys the program cannot give itself; null where the
+    // platform has none.
+    KeysAssistance* keysAssistance;
 };
 
 } // namespace lumeno::platform

@@ -8,6 +8,8 @@
 #include "platform/Widgets.h"
 #include "platform/Workspace.h"
 
+#include <algorithm>
+
 namespace lumeno {
 
 namespace {
@@ -55,6 +57,13 @@ SetupWindowController::SetupWindowController(Facilities facilities)
     managedWindow->center();
 }
 
+SetupWindowController::~SetupWindowController()
+{
+    if (keysAssistance) {
+        keysAssistance->onOfferChanged = [] {};
+    }
+}
+
 void SetupWindowController::buildContent()
 {
     rootStack = facilities.widgets.makeStack(platform::StackOrientation::vertical);
@@ -78,6 +87,21 @@ void SetupWindowController::buildContent()
     rootStack->addArrangedView(*permissionSection);
 
     keySection = makeSection(*keyStatus, *keyDetail, nullptr);
+    // The platform's help, when it has some: hidden until it does.
+    keySection->setDetachesHiddenViews(true);
+    keyOffer = facilities.widgets.makeWrappingLabel({});
+    keyOffer->setHidden(true);
+    keySection->addArrangedView(*keyOffer);
+    keySection->matchWidth(*keyOffer);
+    keyActionRow = facilities.widgets.makeStack(platform::StackOrientation::horizontal);
+    keyActionRow->setSpacing(buttonRowSpacing);
+    keyActionRow->setHidden(true);
+    for (std::size_t index = 0; index < keyActionButtons.size(); ++index) {
+        keyActionButtons[index] = facilities.widgets.makeButton({}, [this, index] { performKeyAction(index); });
+        keyActionButtons[index]->setBezelStyle(platform::BezelStyle::push);
+        keyActionRow->addArrangedView(*keyActionButtons[index]);
+    }
+    keySection->addArrangedView(*keyActionRow);
     rootStack->addArrangedView(*keySection);
 
     usageHint->setTextColor(platform::SemanticColor::secondaryLabel);
@@ -161,10 +185,19 @@ void SetupWindowController::render(const SetupState& state)
     if (permissionSection) {
         permissionSection->setHidden(trusted && tapActive);
     }
+    // Without the display service, or from a copy about to move, the keys
+    // can do nothing either way.
+    const platform::KeysAssistance::Offer offer = keysAssistance && installed && !serviceUnavailable
+                                                      ? keysAssistance->offer(trusted && tapActive)
+                                                      : platform::KeysAssistance::Offer{};
     if (keySection) {
-        keySection->setHidden(!installed || (!trusted && !serviceUnavailable) ||
-                              (trusted && tapActive && state.displays == Displays::available));
+        const bool nothingToSay = !installed || (!trusted && !serviceUnavailable) ||
+                                  (trusted && tapActive && state.displays == Displays::available);
+        // What the platform offers is how the keys come to work at all, or
+        // how to undo what it did for them: shown whenever there is some.
+        keySection->setHidden(nothingToSay && offer.empty());
     }
+    showKeysOffer(offer);
     usageHint->setHidden(!(ready && showsUsageHint));
     checkAgainButton->setHidden(!installed || ready);
     const bool recoveryButtonHidden = !installed || (trusted && tapActive) || serviceUnavailable;
@@ -221,6 +254,47 @@ void SetupWindowController::setKeyTexts(const SetupState& state)
     }
     keyStatus->setText(std::move(status));
     keyDetail->setText(localized(detail));
+}
+
+void SetupWindowController::showKeysOffer(const platform::KeysAssistance::Offer& offer)
+{
+    keyOffer->setText(offer.text);
+    keyOffer->setHidden(offer.text.empty());
+    keyActions = offer.actions;
+    keyActions.resize(std::min(keyActions.size(), keyActionButtons.size()));
+    for (std::size_t index = 0; index < keyActionButtons.size(); ++index) {
+        const bool shown = index < keyActions.size();
+        keyActionButtons[index]->setHidden(!shown);
+        keyActionButtons[index]->setTitle(shown ? keyActions[index].title : std::string());
+    }
+    keyActionRow->setHidden(keyActions.empty());
+}
+
+void SetupWindowController::performKeyAction(std::size_t index)
+{
+    platform::requireMainThread(facilities.mainQueue, "SetupWindowController::performKeyAction");
+    if (index >= keyActions.size()) {
+        return;
+    }
+    // A copy: the action may change the offer, and with it this list.
+    const std::function<void()> perform = keyActions[index].perform;
+    if (perform) {
+        perform();
+    }
+}
+
+void SetupWindowController::offerKeysAssistance(platform::KeysAssistance& assistance)
+{
+    platform::requireMainThread(facilities.mainQueue, "SetupWindowController::offerKeysAssistance");
+    keysAssistance = &assistance;
+    assistance.onOfferChanged = [this] {
+        if (lastState) {
+            render(*lastState);
+        }
+    };
+    if (lastState) {
+        render(*lastState);
+    }
 }
 
 void SetupWindowController::fitToContent()

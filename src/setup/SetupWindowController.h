@@ -2,10 +2,12 @@
 
 #include "app/SetupState.h"
 #include "platform/Button.h"
+#include "platform/KeysAssistance.h"
 #include "platform/Label.h"
 #include "platform/StackView.h"
 #include "platform/Window.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -44,6 +46,7 @@ public:
     };
 
     explicit SetupWindowController(Facilities facilities);
+    ~SetupWindowController();
     SetupWindowController(const SetupWindowController&) = delete;
     SetupWindowController& operator=(const SetupWindowController&) = delete;
 
@@ -54,6 +57,11 @@ public:
     // Shows `state`: texts, what is visible and enabled, and the window's
     // height.
     void render(const SetupState& state);
+    // Lets the platform add its help to the key section (lines to bind,
+    // buttons that act on the desktop). The key section then also shows
+    // while the permission is missing or everything is ready, whenever the
+    // platform has something to offer. `assistance` must outlive the window.
+    void offerKeysAssistance(platform::KeysAssistance& assistance);
     // Brings the window up in front. `showsUsageHint` allows the usage hint
     // until the window closes.
     void show(bool showsUsageHint);
@@ -78,6 +86,8 @@ private:
     std::unique_ptr<platform::Button> makeButton(std::string_view title, void (SetupWindowController::*action)());
     void fitToContent();
     void setKeyTexts(const SetupState& state);
+    void showKeysOffer(const platform::KeysAssistance::Offer& offer);
+    void performKeyAction(std::size_t index);
     std::string localized(std::string_view english) const;
 
     const std::unique_ptr<platform::Label> installationStatus;
@@ -97,11 +107,16 @@ private:
     std::unique_ptr<platform::StackView> keySection;
     std::optional<SetupState> lastState;
     bool showsUsageHint = false;
+    platform::KeysAssistance* keysAssistance = nullptr;
+    std::vector<platform::KeysAssistance::Action> keyActions;
 
     // The rest of the content, which nothing refers to once it is built. It
     // is declared after the views it holds, so containers go first.
     std::unique_ptr<platform::Button> showInFinderButton;
     std::unique_ptr<platform::Button> closeButton;
+    std::unique_ptr<platform::Label> keyOffer;
+    std::array<std::unique_ptr<platform::Button>, platform::KeysAssistance::maximumActions> keyActionButtons;
+    std::unique_ptr<platform::StackView> keyActionRow;
     std::unique_ptr<platform::StackView> buttonRow;
     std::unique_ptr<platform::StackView> rootStack;
     Facilities facilities;

@@ -2,6 +2,7 @@
 // installed copy in a private home, a private session bus with a stand-in
 // portal and panel, and a fixture backlight. The brightness keys arrive as
 // the portal's shortcut activations.
+#include "HeadlessSway.h"
 #include "PanelHost.h"
 #include "PrivateBus.h"
 #include "StandInPortal.h"
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -103,7 +105,11 @@ protected:
         environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
         environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-lumeno-test"));
         environment.remove(QStringLiteral("DISPLAY"));
-        environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
+        environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), desktop);
+        environment.remove(QStringLiteral("SWAYSOCK"));
+        for (const auto& [name, value] : sessionExtras) {
+            environment.insert(name, value);
+        }
         environment.insert(QStringLiteral("HOME"), home.path());
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path() + QStringLiteral("/runtime"));
@@ -154,6 +160,10 @@ protected:
         return waitUntil([&] { return command.state() == QProcess::NotRunning; }, launchDeadline) &&
                command.exitCode() == 0;
     }
+
+    // The session Lumeno is told it runs in.
+    QString desktop = QStringLiteral("GNOME");
+    std::map<QString, QString> sessionExtras;
 
     PrivateBus bus;
     QDBusConnection panelBus = bus.connect(QStringLiteral("panel"));
@@ -234,6 +244,51 @@ TEST_F(LumenoOnWayland, TheSetupStateFollowsWhatThePortalReallyBound)
         EXPECT_NE(defaults().find(c.remembered), std::string::npos) << defaults();
         sysfs.write(laptop.backlight / "brightness", "400");
     }
+}
+
+} // namespace
+} // namespace lumeno::testing
+
+namespace lumeno::testing {
+namespace {
+
+// sway has no global-shortcuts portal: the person binds the keys to `lumeno
+// step` in sway's own configuration, and sway runs it on each press.
+TEST_F(LumenoOnWayland, OnSwayTheFirstStepFromItsBindingsMakesTheKeysCountAsReadyUntilTheSessionChanges)
+{
+    // sway splits a command at commas, so the bus's address goes without
+    // its guid.
+    const std::string busAddress = bus.address().substr(0, bus.address().find(','));
+    const std::string stepCommand =
+        "exec env DBUS_SESSION_BUS_ADDRESS=" + busAddress + " " + std::string(LUMENO_EXECUTABLE) + " step ";
+    HeadlessSway sway("bindsym XF86MonBrightnessUp " + stepCommand + "up\n" + "bindsym XF86MonBrightnessDown " +
+                      stepCommand + "down\n");
+    ASSERT_TRUE(sway.running()) << sway.log("sway");
+    writeDefaults(false);
+    desktop = QStringLiteral("sway");
+    sessionExtras = {{QStringLiteral("WAYLAND_DISPLAY"), QString::fromStdString(sway.waylandDisplay())},
+                     {QStringLiteral("SWAYSOCK"), QString::fromStdString(sway.ipcSocket())}};
+    ASSERT_NO_FATAL_FAILURE(startLumeno());
+    ASSERT_TRUE(statusBecomes(needsKeys)) << status().toStdString();
+    const int before = *backlight();
+
+    ASSERT_EQ(sway.run({"/usr/bin/wtype", "-k", "XF86MonBrightnessUp"}, "wtype"), 0) << sway.log("wtype");
+    ASSERT_TRUE(backlightReaches([&](int value) { return value > before; })) << sway.log("sway");
+    EXPECT_TRUE(statusBecomes(ready)) << status().toStdString();
+    EXPECT_NE(defaults().find("stepBindingSession=wayland:sway"), std::string::npos) << defaults();
+
+    // The next login on sway: ready at once, before any key is pressed.
+    TearDown();
+    ASSERT_NO_FATAL_FAILURE(startLumeno());
+    EXPECT_TRUE(statusBecomes(ready)) << status().toStdString();
+
+    // Another kind of session: its bindings are unknown, so nothing counts.
+    TearDown();
+    desktop = QStringLiteral("GNOME");
+    sessionExtras.clear();
+    ASSERT_NO_FATAL_FAILURE(startLumeno());
+    EXPECT_TRUE(statusBecomes(needsKeys)) << status().toStdString();
+    EXPECT_EQ(defaults().find("stepBindingSession"), std::string::npos) << defaults();
 }
 
 } // namespace

@@ -52,6 +52,25 @@ TEST_F(KeyFileUserDefaultsTest, ValuesLastFromOneLaunchToTheNext)
     EXPECT_TRUE(log.lines.empty());
 }
 
+TEST_F(KeyFileUserDefaultsTest, TextsComeBackExactlyAndGoAwayWhenRemoved)
+{
+    // What another program's setting held, in its own syntax: quotes,
+    // brackets, a newline and a backslash must all survive the file.
+    const std::string previous = "['XF86MonBrightnessUp', '<Ctrl>\\F5']\nsecond line";
+    {
+        KeyFileUserDefaults defaults = open();
+        EXPECT_EQ(defaults.stringForKey("saved.value"), std::nullopt);
+        defaults.setString("saved.value", previous);
+        defaults.setString("gone", "x");
+        defaults.setString("gone", std::nullopt);
+    }
+    KeyFileUserDefaults reopened = open();
+    EXPECT_EQ(reopened.stringForKey("saved.value"), previous);
+    EXPECT_EQ(reopened.stringForKey("gone"), std::nullopt);
+    EXPECT_EQ(readFile(file()).find("gone"), std::string::npos);
+    EXPECT_TRUE(log.lines.empty());
+}
+
 TEST_F(KeyFileUserDefaultsTest, KeysLumenoDoesNotKnowAreKept)
 {
     writeFile(file(), "[Defaults]\nfutureSetting=42\nodd=maybe\n[Elsewhere]\nkey=value\n");

@@ -14,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -137,7 +139,8 @@ TEST_F(SetupWindowControllerTest, BuildsTheWindowAndItsContentInOrder)
     const Section sections[] = {
         {"installation", installationSection(), 3},
         {"permission", permissionSection(), 3},
-        {"key", keySection(), 2},
+        // Status, detail, and the platform's help and buttons (hidden).
+        {"key", keySection(), 4},
     };
     for (const Section& section : sections) {
         SCOPED_TRACE(section.name);
@@ -230,6 +233,82 @@ TEST_F(SetupWindowControllerTest, TypicalStatesShowWhatIsMissingAndNothingElse)
         EXPECT_DOUBLE_EQ(window().contentSize().width, 560.0);
         EXPECT_DOUBLE_EQ(height(), window().fittingContentHeight());
     }
+}
+
+// The platform's help with the keys: a compositor's binding lines and a
+// button that acts on the desktop.
+class OfferingAssistance final : public platform::KeysAssistance {
+public:
+    Offer offer(bool keysReachProgram) override
+    {
+        askedWithKeys = keysReachProgram;
+        return current;
+    }
+    Offer current;
+    std::optional<bool> askedWithKeys;
+};
+
+TEST_F(SetupWindowControllerTest, ThePlatformsKeyHelpShowsInTheKeySectionWheneverItHasSome)
+{
+    OfferingAssistance assistance;
+    int copies = 0;
+    int handOvers = 0;
+    assistance.current = {"bindsym XF86MonBrightnessUp exec lumeno step up",
+                          {{"Copy", [&] { ++copies; }}, {"Use Brightness Keys with Lumeno", [&] { ++handOvers; }}}};
+    controller->offerKeysAssistance(assistance);
+    controller->show(false);
+
+    struct Case {
+        const char* name;
+        SetupState state;
+        bool keySectionShown;
+    };
+    const Case cases[] = {
+        // Without it the section hides while the permission is missing; the
+        // help is how the keys come to work there.
+        {"permission missing", permissionMissing, true},
+        {"key tap not running", tapNotRunning, true},
+        {"ready", ready, true},
+        {"no display", noDisplay, true},
+        {"not installed", notInstalled, false},
+        {"service missing", serviceMissing, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        assistance.askedWithKeys.reset();
+        controller->render(c.state);
+        EXPECT_EQ(keySection().isHidden(), !c.keySectionShown);
+        if (assistance.askedWithKeys) {
+            EXPECT_EQ(*assistance.askedWithKeys, c.state.accessibilityTrusted && c.state.keyTapActive);
+        }
+        const Texts shown = window().shownContent();
+        const bool hasLines = std::ranges::find(shown, assistance.current.text) != shown.end();
+        const bool serviceMissingCase = c.state.displays == Displays::serviceUnavailable;
+        EXPECT_EQ(hasLines, c.keySectionShown && !serviceMissingCase);
+    }
+
+    controller->render(permissionMissing);
+    const double withHelp = height();
+    ASSERT_TRUE(arranged<SimButton>(arranged<SimStackView>(keySection(), 3), 0).click());
+    ASSERT_TRUE(arranged<SimButton>(arranged<SimStackView>(keySection(), 3), 1).click());
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(handOvers, 1);
+
+    // The help changes on its own (the hand-over took effect): the window
+    // follows at once, and a button that is gone takes no space.
+    assistance.current = {{}, {{"Give Brightness Keys Back", [] {}}}};
+    assistance.onOfferChanged();
+    EXPECT_EQ(window().shownContent(),
+              (Texts{"Set Up Lumeno", "Allow Accessibility Access", permissionDetailText, "[Open System Settings]",
+                     "Waiting for Permission", "Turn on Lumeno in System Settings.", "[Give Brightness Keys Back]",
+                     "[Permission Help]", "[Check Again]", "[Close]"}));
+    EXPECT_LT(height(), withHelp);
+    EXPECT_DOUBLE_EQ(height(), window().fittingContentHeight());
+
+    // Nothing to offer: the program's own rules again.
+    assistance.current = {};
+    assistance.onOfferChanged();
+    EXPECT_TRUE(keySection().isHidden());
 }
 
 TEST_F(SetupWindowControllerTest, HiddenContentTakesNoSpace)

@@ -21,6 +21,7 @@ platform::Platform SimPlatform::platform()
         localization, bundle,         application,      processes,        workspace,  userDefaults,
         fonts,      eventTaps,        accessibility,    statusBar,        menus,      images,
         percentFormatter, levelIndicator, alerts,     aboutPanel,       loginItems,       updateFramework, widgets,
+        nullptr,
     };
 }
 

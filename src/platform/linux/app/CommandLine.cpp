@@ -29,6 +29,12 @@ Command Command::parse(std::span<char* const> arguments)
         }
         return {Kind::step, {}, arguments[2]};
     }
+    if (first == "keys") {
+        if (arguments.size() != 3 || std::string_view(arguments[2]) != "give-back") {
+            return {Kind::usageError, "keys takes one argument: give-back", {}};
+        }
+        return {Kind::giveBackKeys, {}, {}};
+    }
     // Anything else may be one of Qt's own options; whatever Qt leaves over
     // is refused once it has taken its share.
     return {};
@@ -46,7 +52,7 @@ std::string versionText()
 
 std::string usageText()
 {
-    return "Usage: lumeno [--version | --help | step up|down]\n"
+    return "Usage: lumeno [--version | --help | step up|down | keys give-back]\n"
            "\n"
            "Lumeno makes the keyboard's brightness keys change the brightness of every\n"
            "connected display together. Started without arguments it runs in the tray;\n"
@@ -55,6 +61,9 @@ std::string usageText()
            "  step up|down  step every display's brightness once, as a brightness key\n"
            "                does, through the Lumeno that runs (for a window manager's\n"
            "                key bindings)\n"
+           "  keys give-back\n"
+           "                put back the desktop's own brightness-key settings that\n"
+           "                Lumeno changed when it took the keys over\n"
            "  --version     print Lumeno's version and exit\n"
            "  --help        print this help and exit\n";
 }

@@ -13,6 +13,7 @@ struct Command {
         version,
         help,
         step,       // ask the running Lumeno for one brightness step
+        giveBackKeys, // put back the desktop settings a hand-over changed
         usageError,
     };
 

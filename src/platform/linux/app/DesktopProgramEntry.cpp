@@ -9,9 +9,14 @@
 #include "platform/linux/app/LinuxPlatform.h"
 #include "platform/linux/desktop/RunningInstance.h"
 #include "platform/linux/desktop/SingleInstance.h"
+#include "platform/linux/desktop/StderrLogSink.h"
 #include "platform/linux/desktop/SystemLog.h"
+#include "platform/linux/handover/KeysHandover.h"
+#include "platform/linux/texts/KeyFileUserDefaults.h"
+#include "platform/linux/texts/XdgDirectories.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 #include <csignal>
 #include <cstdio>
@@ -58,8 +63,34 @@ private:
     bool holding = true;
 };
 
+// `lumeno keys give-back`: for a person who removed Lumeno, or whose
+// Lumeno no longer starts. It needs no graphical session.
+int giveBackKeys(int argc, char** argv)
+{
+    const QCoreApplication core(argc, argv);
+    StderrLogSink sink;
+    KeyFileUserDefaults preferences = KeyFileUserDefaults::inConfigFolder(
+        XdgDirectories::fromEnvironment().configHome, build::bundleIdentifier,
+        Logger(sink, build::bundleIdentifier, "handover"));
+    handover::KeysHandover everything = handover::KeysHandover::everything();
+    if (!everything.isHandedOver(preferences)) {
+        std::puts("Lumeno holds no desktop settings of the brightness keys; nothing to give back.");
+        return 0;
+    }
+    if (!everything.giveBack(preferences)) {
+        printError("some brightness-key settings could not be put back (is the desktop's settings service "
+                   "running?); run this again in the desktop session.");
+        return exitFailure;
+    }
+    std::puts("The desktop’s brightness-key settings are back as they were.");
+    return 0;
+}
+
 int runDesktop(int argc, char** argv)
 {
+    if (Command::parse({argv, static_cast<std::size_t>(argc)}).kind == Command::Kind::giveBackKeys) {
+        return giveBackKeys(argc, argv);
+    }
     if (!hasGraphicalSession()) {
         // Qt would abort with a core dump; say it plainly instead.
         printError("there is no graphical session to run in (neither DISPLAY nor WAYLAND_DISPLAY is set).");

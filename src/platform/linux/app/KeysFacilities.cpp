@@ -4,6 +4,11 @@
 #include "platform/linux/app/BrightnessStepAction.h"
 #include "platform/linux/desktop/DesktopFacilities.h"
 #include "platform/linux/desktop/SingleInstance.h"
+#include "platform/linux/handover/KeysHolderTexts.h"
+#include "platform/linux/handover/KeysHolderWorkspace.h"
+#include "platform/linux/handover/NoPortalTexts.h"
+#include "platform/linux/handover/StepBindingKeys.h"
+#include "platform/linux/texts/KeyFileUserDefaults.h"
 #include "platform/linux/portal/PortalAccessibility.h"
 #include "platform/linux/portal/ShortcutsLocalization.h"
 #include "platform/linux/x11/X11Accessibility.h"
@@ -24,16 +29,29 @@ Logger categoryLog(const FacilityContext& context, std::string category)
 
 } // namespace
 
-KeysFacilities::KeysFacilities(const FacilityContext& context, Localization& texts, UserDefaults& defaults)
-    : session(SessionEnvironment::fromProcess()), texts(texts), instance(context.instance)
+KeysFacilities::KeysFacilities(const FacilityContext& context, Localization& texts, KeyFileUserDefaults& defaults,
+                               Alerts& alerts, Workspace& workspace)
+    : session(SessionEnvironment::fromProcess()), texts(texts), desktopWorkspace(workspace), instance(context.instance)
 {
     if (instance) {
-        BrightnessStepAction::install(instance->actions(), context.desktop.application);
+        instance->actions().addDeferred(
+            BrightnessStepAction::name,
+            [this, &application = context.desktop.application](const QVariantList& parameter,
+                                                               ApplicationActions::Answer answer) {
+                if (stepBinding) {
+                    stepBinding->noteStepRequest();
+                }
+                BrightnessStepAction::perform(application, parameter, std::move(answer));
+            });
     }
     if (!session.isWayland()) {
         xServer = std::make_unique<XServerLink>(session.display);
         x11Taps = std::make_unique<X11EventTaps>(session.display, *xServer, categoryLog(context, "x11"));
         trust = std::make_unique<X11Accessibility>(session, *xServer);
+        holders = std::make_unique<handover::KeysHolderFinder>(context.sessionBus);
+        holderTexts = std::make_unique<handover::KeysHolderTexts>(texts, [this] { return holders->find(); });
+        holderWorkspace =
+            std::make_unique<handover::KeysHolderWorkspace>(workspace, [this] { return holders->find(); });
     } else {
         shortcuts = std::make_unique<portal::GlobalShortcutsClient>(
             context.sessionBus,
@@ -55,8 +73,26 @@ KeysFacilities::KeysFacilities(const FacilityContext& context, Localization& tex
             texts, [client = shortcuts.get()] { return client->state(); });
         repeatSettings = std::make_unique<portal::KeyRepeatSettings>(context.sessionBus);
         repeatSettings->follow([this](portal::KeyRepeatRate rate) { portalTaps->setRepeatRate(rate); });
+        stepBinding = std::make_unique<handover::StepBinding>(defaults, handover::StepBinding::sessionKindOf(session),
+                                                             [this] { return lacksPortal(); });
+        stepTaps = std::make_unique<handover::StepBindingEventTaps>(*portalTaps, *stepBinding);
+        stepTrust = std::make_unique<handover::StepBindingAccessibility>(*trust, *stepBinding);
+        noPortalTexts = std::make_unique<handover::NoPortalTexts>(*waylandTexts, [this] { return lacksPortal(); });
         shortcuts->start();
     }
+    desktopAssistance = std::make_unique<handover::DesktopKeysAssistance>(
+        handover::DesktopKeysAssistance::Setup{.session = session,
+                                               .launcherPath = context.desktop.bundle.location(),
+                                               .lacksGlobalShortcuts = [this] { return lacksPortal(); },
+                                               .holder = [this] {
+                                                   return holders ? holders->find() : std::nullopt;
+                                               }},
+        texts, alerts, defaults, categoryLog(context, "handover"));
+}
+
+bool KeysFacilities::lacksPortal() const
+{
+    return shortcuts && shortcuts->state() == portal::ShortcutsState::noPortal;
 }
 
 KeysFacilities::~KeysFacilities()

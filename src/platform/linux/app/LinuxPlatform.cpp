@@ -9,7 +9,7 @@ LinuxPlatform::LinuxPlatform(const BusConnections& buses, std::unique_ptr<LogSin
                              std::unique_ptr<SingleInstance> claimed)
     : instance(std::move(claimed)), desktop(std::move(logSink), build::bundleIdentifier, instance.get()),
       context{buses.session(), buses.system(), desktop, instance.get()}, session(context), texts(context, session.workspace),
-      tray(context), widgets(context, session.workspace, texts.fonts), keys(context, texts.localization, texts.userDefaults),
+      tray(context), widgets(context, session.workspace, texts.fonts), keys(context, texts.localization, texts.userDefaults, widgets.alerts, session.workspace),
       updates(context, texts.localization, session.workspace),
       nothingOpens(widgets.alerts, keys.localization()),
       levelOnScreen(context.sessionBus, texts.userDefaults, keys.localization(),
@@ -41,7 +41,7 @@ Platform LinuxPlatform::platform()
         .bundle = desktop.bundle,
         .application = desktop.application,
         .processes = desktop.processes,
-        .workspace = session.workspace,
+        .workspace = keys.workspace(),
         .userDefaults = texts.userDefaults,
         .fonts = texts.fonts,
         .eventTaps = keys.eventTaps(),
@@ -56,6 +56,7 @@ Platform LinuxPlatform::platform()
         .loginItems = texts.loginItems,
         .updateFramework = updates.updateFramework,
         .widgets = widgets.widgets,
+        .keysAssistance = &keys.assistance(),
     };
 }
 

@@ -60,6 +60,9 @@ int main(int argc, char** argv)
             return exitFailure;
         }
         return 0;
+    case Command::Kind::giveBackKeys:
+        // The desktop's tools and Lumeno's preferences live in the desktop
+        // library; this is rare enough to load it.
     case Command::Kind::run:
         break;
     }

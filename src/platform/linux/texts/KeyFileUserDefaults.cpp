@@ -73,6 +73,28 @@ void KeyFileUserDefaults::setBool(const std::string& key, bool value)
     save();
 }
 
+std::optional<std::string> KeyFileUserDefaults::stringForKey(const std::string& key) const
+{
+    return values.string(group, key);
+}
+
+void KeyFileUserDefaults::setString(const std::string& key, const std::optional<std::string>& value)
+{
+    if (!DesktopEntry::isValidKey(key)) {
+        logger.error("Preference key \"" + key + "\" cannot be stored; ignored");
+        return;
+    }
+    if (values.string(group, key) == value) {
+        return;
+    }
+    if (value) {
+        values.setString(group, key, *value);
+    } else {
+        values.remove(group, key);
+    }
+    save();
+}
+
 void KeyFileUserDefaults::save()
 {
     if (!mayWrite) {

@@ -36,6 +36,12 @@ public:
     std::optional<bool> storedBool(const std::string& key) const;
     void setBool(const std::string& key, bool value) override;
 
+    // Texts the desktop platform keeps beside the program's flags (what it
+    // changed in another program's settings, to put it back later). Absent
+    // when never set or removed; setting absent removes the key.
+    std::optional<std::string> stringForKey(const std::string& key) const;
+    void setString(const std::string& key, const std::optional<std::string>& value);
+
     const std::filesystem::path& path() const { return file; }
 
 private:

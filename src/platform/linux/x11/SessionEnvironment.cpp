@@ -22,12 +22,18 @@ SessionEnvironment SessionEnvironment::fromProcess()
     return SessionEnvironment{.display = variable("DISPLAY"),
                               .waylandDisplay = variable("WAYLAND_DISPLAY"),
                               .sessionType = variable("XDG_SESSION_TYPE"),
-                              .currentDesktop = variable("XDG_CURRENT_DESKTOP")};
+                              .currentDesktop = variable("XDG_CURRENT_DESKTOP"),
+                              .swaySocket = variable("SWAYSOCK")};
 }
 
 bool SessionEnvironment::isWayland() const
 {
     return sessionType == "wayland" || waylandDisplay.has_value();
+}
+
+bool SessionEnvironment::isSway() const
+{
+    return isWayland() && (swaySocket.has_value() || currentDesktop == "sway");
 }
 
 } // namespace lumeno::platform
