@@ -46,6 +46,7 @@ public:
 
 private:
     void finishLaunching();
+    static void raiseOpenAlert();
     void lastWindowClosed();
     void willTerminate();
 
