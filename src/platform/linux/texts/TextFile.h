@@ -24,7 +24,8 @@ public:
     // Replaces `path` so that a reader, or the file after a crash or power
     // loss, holds either the old or the new contents in full: a temporary
     // file in the same folder, flushed to disk, renamed over the old one, and
-    // the folder flushed so the rename lasts. Creates missing folders.
+    // the folder flushed so the rename lasts. Creates missing folders. A
+    // symbolic link stays in place: the file it leads to is replaced.
     // Absent on success.
     static std::optional<std::string> writeAtomically(const std::filesystem::path& path, std::string_view contents,
                                                       std::filesystem::perms permissions);
