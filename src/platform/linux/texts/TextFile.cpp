@@ -1,5 +1,7 @@
 #include "platform/linux/texts/TextFile.h"
 
+#include "platform/linux/texts/AsideSuffix.h"
+
 #include "displayservices/FileDescriptor.h"
 
 #include <fcntl.h>
@@ -162,6 +164,18 @@ std::optional<fs::path> TextFile::keepAside(const fs::path& path, std::string_vi
         return std::nullopt;
     }
     return target;
+}
+
+bool TextFile::setAsideUnusable(const fs::path& path, std::string_view what, std::string_view problem,
+                                const Logger& logger)
+{
+    const std::string said = std::string(what) + " " + std::string(problem);
+    if (const std::optional<fs::path> aside = keepAside(path, asideSuffix())) {
+        logger.error(said + "; kept it as " + aside->string() + " and started afresh");
+        return true;
+    }
+    logger.error(said + "; it could not be moved aside either, so changes are kept in memory only");
+    return false;
 }
 
 } // namespace lumeno::platform

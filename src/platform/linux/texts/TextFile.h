@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Logging.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -34,6 +36,12 @@ public:
     // taken), so that a file we cannot use is kept for the person to look at
     // rather than overwritten. The new path, or absent when it stayed.
     static std::optional<std::filesystem::path> keepAside(const std::filesystem::path& path, std::string_view suffix);
+
+    // Keeps an unusable file aside with a time stamp and says so in one line
+    // ("<what> <problem>; kept it as …"). False when it could not be moved,
+    // and must then not be overwritten.
+    static bool setAsideUnusable(const std::filesystem::path& path, std::string_view what, std::string_view problem,
+                                 const Logger& logger);
 };
 
 } // namespace lumeno::platform

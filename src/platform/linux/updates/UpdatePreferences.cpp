@@ -1,6 +1,5 @@
 #include "UpdatePreferences.h"
 
-#include "platform/linux/texts/AsideSuffix.h"
 #include "platform/linux/texts/TextFile.h"
 
 #include <QFile>
@@ -121,13 +120,7 @@ void UpdatePreferences::load()
 
 void UpdatePreferences::setAside(const std::string& problem)
 {
-    if (const std::optional<fs::path> aside = TextFile::keepAside(path, asideSuffix())) {
-        logger.error("Update preferences " + problem + "; kept it as " + aside->string() + " and started afresh");
-    } else {
-        mayWrite = false;
-        logger.error("Update preferences " + problem + "; it could not be moved aside either, so changes are kept "
-                     "in memory only");
-    }
+    mayWrite = TextFile::setAsideUnusable(path, "Update preferences", problem, logger);
 }
 
 void UpdatePreferences::readLines(const std::string& contents)
