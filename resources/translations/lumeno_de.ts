@@ -77,7 +77,7 @@
     </message>
     <message>
         <source>Keep Lumeno in your Applications folder and try again. You can also check Login Items in System Settings.</source>
-        <translation>Stellen Sie sicher, dass Ihr Autostart-Ordner (~/.config/autostart) beschreibbar ist, und versuchen Sie es erneut. Sie können auch die Autostart-Programme in den Einstellungen Ihrer Arbeitsumgebung prüfen.</translation>
+        <translation>Stellen Sie sicher, dass Ihr Autostart-Ordner (%{autostartFolder}) beschreibbar ist, und versuchen Sie es erneut. Sie können auch die Autostart-Programme in den Einstellungen Ihrer Arbeitsumgebung prüfen.</translation>
     </message>
     <message>
         <source>Open Login Items Settings</source>

@@ -80,7 +80,7 @@
     </message>
     <message>
         <source>Keep Lumeno in your Applications folder and try again. You can also check Login Items in System Settings.</source>
-        <translation>Make sure your autostart folder (~/.config/autostart) can be written, then try again. You can also check the startup applications in your desktop’s settings.</translation>
+        <translation>Make sure your autostart folder (%{autostartFolder}) can be written, then try again. You can also check the startup applications in your desktop’s settings.</translation>
     </message>
     <message>
         <source>Open Login Items Settings</source>

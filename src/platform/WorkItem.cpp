@@ -19,6 +19,11 @@ void WorkItem::cancel()
 {
     cancelled = true;
     body = nullptr;
+    // Taken out first: the handler may drop the scheduler's record of the
+    // item, which clears the handler it is running from.
+    if (auto handler = std::exchange(onCancel, nullptr)) {
+        handler();
+    }
 }
 
 } // namespace lumeno::platform

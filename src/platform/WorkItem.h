@@ -21,13 +21,19 @@ public:
     // Runs the body unless the item was cancelled. The body is released after
     // it ran, so whatever it captured does not outlive its single use.
     void perform();
+    // Cancels the item and tells whoever scheduled it, so that what it kept
+    // for the item (a timer, say) goes at once.
     void cancel();
+    // Set by the scheduler holding the item; runs once, on cancel(). An
+    // empty function removes it.
+    void setCancellationHandler(std::function<void()> handler) { onCancel = std::move(handler); }
     bool isCancelled() const { return cancelled; }
     // Neither run nor cancelled yet.
     bool isPending() const { return !cancelled && static_cast<bool>(body); }
 
 private:
     std::function<void()> body;
+    std::function<void()> onCancel;
     bool cancelled = false;
 };
 

@@ -107,6 +107,19 @@ TEST(LumenoExecutable, WithoutAGraphicalSessionSaysSoInsteadOfCrashing)
     EXPECT_TRUE(lumeno.process.readAllStandardError().contains("no graphical session"));
 }
 
+TEST(LumenoExecutable, ADisplayWithoutAServerSaysSoInsteadOfAborting)
+{
+    // Display numbers are taken from the bottom; nothing listens this high.
+    Lumeno lumeno({}, {}, {},
+                  {QStringLiteral("DISPLAY=:4093"), QStringLiteral("WAYLAND_DISPLAY="), QStringLiteral("QT_QPA_PLATFORM="),
+                   QStringLiteral("XDG_SESSION_TYPE=x11")});
+    ASSERT_TRUE(lumeno.finish());
+    EXPECT_TRUE(lumeno.exitedWith(1)) << lumeno.process.exitCode();
+    const QByteArray error = lumeno.process.readAllStandardError();
+    EXPECT_TRUE(error.contains("cannot reach the X server at DISPLAY=:4093")) << error.toStdString();
+    EXPECT_EQ(error.count('\n'), 1) << error.toStdString();
+}
+
 TEST(LumenoExecutable, ASecondLaunchBringsTheFirstForwardAndExitsAtOnce)
 {
     PrivateBus session;

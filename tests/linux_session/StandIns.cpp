@@ -124,14 +124,26 @@ FakeOpenUriPortal::FakeOpenUriPortal(QDBusConnection bus)
                  bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"));
 }
 
-QDBusObjectPath FakeOpenUriPortal::OpenURI(const QString&, const QString& uri, const QVariantMap&)
+QDBusObjectPath FakeOpenUriPortal::OpenURI(const QString&, const QString& uri, const QVariantMap& options)
 {
     if (failing) {
         sendErrorReply(QDBusError::AccessDenied, QStringLiteral("Opening is not allowed"));
         return {};
     }
-    opened << uri;
-    return QDBusObjectPath(QStringLiteral("/org/freedesktop/portal/desktop/request/1_1/lumeno"));
+    if (response == 0) {
+        opened << uri;
+    }
+    // The request's path as the portal documents it: the caller's unique
+    // name without the colon and with dots as underscores, then the token.
+    QString sender = message().service().mid(1);
+    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
+    const QString path = QStringLiteral("/org/freedesktop/portal/desktop/request/") + sender + QLatin1Char('/') +
+                         options.value(QStringLiteral("handle_token")).toString();
+    QDBusMessage answer = QDBusMessage::createSignal(path, QStringLiteral("org.freedesktop.portal.Request"),
+                                                    QStringLiteral("Response"));
+    answer << response << QVariantMap();
+    connection().send(answer);
+    return QDBusObjectPath(path);
 }
 
 DesktopServicesRecorder::DesktopServicesRecorder()

@@ -107,8 +107,9 @@ private:
     bool registered = false;
 };
 
-// The desktop portal's OpenURI; answers with a request handle, or with an
-// error when told to.
+// The desktop portal's OpenURI; answers with a request handle and then the
+// request's Response (`response`: 0 opened, 1 cancelled, 2 failed), or with
+// an error when told to.
 class FakeOpenUriPortal final : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.OpenURI")
@@ -118,6 +119,7 @@ public:
     bool ready() const { return registered; }
     QStringList opened;
     bool failing = false;
+    uint response = 0;
 
 public slots:
     Q_SCRIPTABLE QDBusObjectPath OpenURI(const QString& parentWindow, const QString& uri, const QVariantMap& options);

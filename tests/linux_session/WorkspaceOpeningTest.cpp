@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -114,7 +115,39 @@ TEST_F(WorkspaceOpeningTest, APortalThatFailsHandsTheAddressToQt)
     EXPECT_TRUE(workspace->openURL("https://lumeno.example/c"));
     ASSERT_TRUE(waitUntil([&] { return !desktopServices.opened.isEmpty(); }));
     EXPECT_EQ(desktopServices.opened, QList<QUrl>{QUrl(QStringLiteral("https://lumeno.example/c"))});
-    EXPECT_TRUE(log.mentions("The desktop portal could not open"));
+    EXPECT_TRUE(log.mentions("The desktop portal did not open"));
+}
+
+TEST_F(WorkspaceOpeningTest, APortalRequestThatEndsWithoutOpeningHandsTheAddressToQt)
+{
+    FakeOpenUriPortal portal(bus.connect(QStringLiteral("portal")));
+    ASSERT_TRUE(portal.ready());
+    start();
+    const struct {
+        uint response;
+        const char* address;
+        bool byQt;
+    } cases[] = {
+        {0, "https://lumeno.example/opened", false},
+        {1, "https://lumeno.example/cancelled", true},
+        {2, "https://lumeno.example/failed", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        portal.response = c.response;
+        desktopServices.opened.clear();
+        log.lines.clear();
+        EXPECT_TRUE(workspace->openURL(c.address));
+        // A portal that opened gets no second opening: a fallback would
+        // follow its Response within a few milliseconds.
+        const auto deadline = std::chrono::milliseconds(c.byQt ? 5000 : 300);
+        EXPECT_EQ(waitUntil([&] { return !desktopServices.opened.isEmpty(); }, deadline), c.byQt);
+        EXPECT_EQ(desktopServices.opened.size(), c.byQt ? 1 : 0);
+        const auto saidSo = std::count_if(log.lines.begin(), log.lines.end(), [](const std::string& line) {
+            return line.find("The desktop portal did not open") != std::string::npos;
+        });
+        EXPECT_EQ(saidSo, c.byQt ? 1 : 0);
+    }
 }
 
 TEST_F(WorkspaceOpeningTest, TheAccessibilityPaneOpensThisDesktopsKeyboardSettings)

@@ -148,6 +148,22 @@ TEST_F(CatalogLocalizationTest, TranslationsKeepTheirPlaceholders)
     }
 }
 
+// The autostart folder follows $XDG_CONFIG_HOME; the failure alert must send
+// people to the one Lumeno actually wrote to.
+TEST_F(CatalogLocalizationTest, TextsNameThePlacesLumenoUsesInEveryLanguage)
+{
+    const std::string key =
+        "Keep Lumeno in your Applications folder and try again. You can also check Login Items in System Settings.";
+    for (const char* locale : {"en_US", "de_DE"}) {
+        SCOPED_TRACE(locale);
+        const CatalogLocalization localization(shippedCatalogs, QLocale(QString::fromLatin1(locale)), {}, log.logger(),
+                                               {{"autostartFolder", "/srv/conf/autostart"}});
+        const std::string text = localization.localized(key);
+        EXPECT_NE(text.find("(/srv/conf/autostart)"), std::string::npos) << text;
+        EXPECT_EQ(text.find("%{"), std::string::npos) << text;
+    }
+}
+
 TEST_F(CatalogLocalizationTest, ADesktopsOwnTextWinsOverTheGeneralOne)
 {
     constexpr std::string_view key = "Brightness Keys Not Ready";

@@ -83,6 +83,39 @@ TEST_F(KeyFileUserDefaultsTest, KeysLumenoDoesNotKnowAreKept)
     }
 }
 
+TEST_F(KeyFileUserDefaultsTest, AFileKeptAsALinkStaysOneAndItsTargetChanges)
+{
+    // Dotfiles kept in a repository of their own, linked into place.
+    const fs::path dotfiles = folder.path() / "dotfiles";
+    writeFile(dotfiles / "lumeno.conf", "[Defaults]\nmine=true\n");
+    fs::create_directories(appFolder());
+    const struct {
+        const char* name;
+        fs::path linkTarget;
+    } cases[] = {
+        {"absolute link", dotfiles / "lumeno.conf"},
+        {"relative link", fs::path("../../dotfiles/lumeno.conf")},
+        {"link to a link", fs::path("defaults-link.conf")},
+    };
+    fs::create_symlink(dotfiles / "lumeno.conf", appFolder() / "defaults-link.conf");
+    bool value = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file());
+        fs::create_symlink(c.linkTarget, file());
+        value = !value;
+
+        open().setBool("hasSeenSetup", value);
+
+        ASSERT_TRUE(fs::is_symlink(fs::symlink_status(file())));
+        EXPECT_EQ(fs::read_symlink(file()), c.linkTarget);
+        const std::string saved = readFile(dotfiles / "lumeno.conf");
+        EXPECT_NE(saved.find(value ? "hasSeenSetup=true" : "hasSeenSetup=false"), std::string::npos) << saved;
+        EXPECT_NE(saved.find("mine=true"), std::string::npos) << saved;
+    }
+    EXPECT_TRUE(log.lines.empty());
+}
+
 TEST_F(KeyFileUserDefaultsTest, AnUnusableFileIsKeptAsideAndTheDefaultsStartEmpty)
 {
     const struct {

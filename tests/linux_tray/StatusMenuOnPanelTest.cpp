@@ -1,9 +1,11 @@
 // The program's own status item (BrightnessStatusItem) on the Linux tray,
-// as a panel sees it over D-Bus. The facilities the tray does not provide
-// come from the simulation, whose virtual time runs the percentage's hiding.
+// as a panel sees it over D-Bus, with its alerts as real message boxes. The
+// other facilities the tray does not provide come from the simulation, whose
+// virtual time runs the percentage's hiding.
 #include "TrayFixture.h"
 
 #include "platform/linux/tray/StatusNotifierTypes.h"
+#include "platform/linux/widgets/MessageBoxAlerts.h"
 
 #include "app/AppUpdater.h"
 #include "app/SetupState.h"
@@ -11,7 +13,6 @@
 #include "menu/LoginItemManager.h"
 #include "menu/MainAppLoginItemService.h"
 #include "platform/sim/SimAboutPanel.h"
-#include "platform/sim/SimAlerts.h"
 #include "platform/sim/SimApplication.h"
 #include "platform/sim/SimBundle.h"
 #include "platform/sim/SimFonts.h"
@@ -23,8 +24,12 @@
 #include "platform/sim/SimUpdateFramework.h"
 #include "platform/sim/SimWidgets.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDBusArgument>
 #include <QDBusVariant>
+#include <QMessageBox>
+#include <QTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -75,7 +80,7 @@ protected:
     sim::SimLevelIndicator levelIndicator;
     sim::SimLocalization localization;
     sim::SimApplication application;
-    sim::SimAlerts alerts;
+    platform::MessageBoxAlerts alerts;
     sim::SimAboutPanel aboutPanel;
     sim::SimLoginItems loginItems;
     sim::SimBundle simBundle;
@@ -243,6 +248,62 @@ TEST_F(StatusMenuOnPanel, ClicksRunTheEntriesActions)
     EXPECT_EQ(panel->click(quit).type(), QDBusMessage::ReplyMessage);
     EXPECT_TRUE(waitUntil([this] { return application.terminateCount() == 1; }));
     EXPECT_EQ(setupShown, 1);
+}
+
+std::vector<QMessageBox*> visibleMessageBoxes()
+{
+    std::vector<QMessageBox*> boxes;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+            boxes.push_back(box);
+        }
+    }
+    return boxes;
+}
+
+// Each click is queued, and a modal alert runs the event loop that takes the
+// next one: without care, one group of clicks stacks one alert per click.
+TEST_F(StatusMenuOnPanel, AThousandClicksInOneGroupOpenOneAlert)
+{
+    const int openAtLogin = panel->entryId(QStringLiteral("Open at Login"));
+    ASSERT_GT(openAtLogin, 0);
+    QList<platform::MenuEvent> clicks;
+    for (int i = 0; i < 1000; ++i) {
+        clicks.append({openAtLogin, QStringLiteral("clicked"), QDBusVariant(QString()), 0});
+    }
+
+    // Runs inside the first alert's modal loop. Work posted once the alert is
+    // up runs after every click of the group, which were posted before it.
+    std::size_t windowsSeen = 0;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (visibleMessageBoxes().empty()) {
+            return;
+        }
+        poll.stop();
+        QMetaObject::invokeMethod(
+            &poll,
+            [&] {
+                const std::vector<QMessageBox*> boxes = visibleMessageBoxes();
+                windowsSeen = boxes.size();
+                // Answer every one, so that a failure still unwinds.
+                for (QMessageBox* box : boxes) {
+                    box->reject();
+                }
+            },
+            Qt::QueuedConnection);
+    });
+    poll.start();
+
+    const QDBusMessage answer =
+        panel->call(panel->menuPath(), QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("EventGroup"),
+                    {QVariant::fromValue(clicks)});
+    EXPECT_EQ(answer.type(), QDBusMessage::ReplyMessage) << answer.errorMessage().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return windowsSeen > 0 && visibleMessageBoxes().empty(); }));
+    EXPECT_EQ(windowsSeen, 1u);
+    // Dismissed, and the clicks turned away meanwhile agreed to nothing.
+    EXPECT_EQ(loginItems.status(), platform::LoginItemStatus::notRegistered);
 }
 
 TEST_F(StatusMenuOnPanel, AHostThatOnlySendsOpenedStillGetsAFreshMenu)

@@ -106,6 +106,15 @@ TEST_F(TrayProtocol, AnswersNonsenseWithErrors)
     }
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(panel->describeMenu(), "Open\n---\nIdle (disabled)\n");
+    // A peer that keeps getting it wrong does not fill the log.
+    std::size_t refusals = 0;
+    for (const auto& line : log.lines()) {
+        if (line.message.starts_with("Refused a status")) {
+            ++refusals;
+            EXPECT_EQ(line.level, platform::LogLevel::debug) << line.message;
+        }
+    }
+    EXPECT_EQ(refusals, std::size(cases));
 }
 
 TEST_F(TrayProtocol, EventGroupsReportTheIdsThatAreGone)

@@ -5,8 +5,10 @@
 #include "app/LumenoApp.h"
 #include "platform/BuildSettings.h"
 #include "platform/linux/app/BusConnections.h"
+#include "platform/linux/app/BusLossNotice.h"
 #include "platform/linux/app/CommandLine.h"
 #include "platform/linux/app/LinuxPlatform.h"
+#include "platform/linux/desktop/ReadableLogSink.h"
 #include "platform/linux/desktop/RunningInstance.h"
 #include "platform/linux/desktop/SingleInstance.h"
 #include "platform/linux/desktop/StderrLogSink.h"
@@ -14,6 +16,8 @@
 #include "platform/linux/handover/KeysHandover.h"
 #include "platform/linux/texts/KeyFileUserDefaults.h"
 #include "platform/linux/texts/XdgDirectories.h"
+#include "platform/linux/x11/SessionEnvironment.h"
+#include "platform/linux/x11/XcbConnection.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -31,6 +35,18 @@ bool hasGraphicalSession()
 {
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+// Qt's X11 platform, the one it takes unless told otherwise or in a
+// Wayland session, aborts the process when no X server answers at DISPLAY
+// (a server that died, or a DISPLAY inherited from elsewhere).
+bool qtNeedsXServer(const SessionEnvironment& session)
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty()) {
+        return platform.startsWith("xcb");
+    }
+    return session.display.has_value() && session.sessionType != "wayland";
 }
 
 // Holds SIGTERM and SIGINT back until the platform watches them: one that
@@ -96,6 +112,14 @@ int runDesktop(int argc, char** argv)
         printError("there is no graphical session to run in (neither DISPLAY nor WAYLAND_DISPLAY is set).");
         return exitFailure;
     }
+    // Autostart entries run once the session's display server is up, so an
+    // X server missing now is not coming: say so and end, rather than wait.
+    if (const SessionEnvironment session = SessionEnvironment::fromProcess();
+        qtNeedsXServer(session) && !XcbConnection::open(std::nullopt)) {
+        printError("cannot reach the X server at DISPLAY=" + session.display.value_or("") +
+                   " (it is not running, or refuses this user).");
+        return exitFailure;
+    }
     const std::string identifier = build::bundleIdentifier;
     HeldTerminationSignals heldSignals;
 
@@ -111,7 +135,7 @@ int runDesktop(int argc, char** argv)
     }
 
     BusConnections buses;
-    std::unique_ptr<LogSink> logSink = makeSystemLogSink();
+    std::unique_ptr<LogSink> logSink = std::make_unique<ReadableLogSink>(makeSystemLogSink());
     const Logger log(*logSink, identifier, "platform");
     if (!buses.session().isConnected()) {
         log.error("No session bus: Lumeno runs, but a second launch cannot find it and the tray cannot show it.");
@@ -141,6 +165,13 @@ int runDesktop(int argc, char** argv)
     // sleep and wake on it.
 
     LinuxPlatform linuxPlatform(buses, std::move(logSink), std::move(instance));
+    const BusLossNotice sessionLoss(buses.session(), "session",
+                                    "the tray icon, `lumeno step` and the check for a running Lumeno stop working "
+                                    "until Lumeno is started again.",
+                                    log);
+    const BusLossNotice systemLoss(buses.system(), "system",
+                                   "sleep and wake are no longer followed until Lumeno is started again.",
+                                   log);
     heldSignals.release();
     Platform platform = linuxPlatform.platform();
     return lumeno::runLumeno(platform);

@@ -22,15 +22,17 @@ using namespace lumeno::platform;
 int runDesktop(int argc, char** argv)
 {
     PosixDynamicLibraries libraries;
-    // Never closed: Qt's and the program's static objects live in it until
-    // the process ends (it is linked with -z nodelete as well).
-    const LibraryHandle library(libraries, libraries.open(build::desktopProgramPath));
+    // Never closed, so held as a bare handle rather than a closing owner:
+    // Qt's and the program's static objects live in it until the process
+    // ends, and their exit handlers run its code (it is linked with
+    // -z nodelete as well).
+    const DynamicLibraries::Handle library = libraries.open(build::desktopProgramPath);
     if (!library) {
         const char* reason = ::dlerror();
         printError(std::string("the desktop program cannot be loaded: ") + (reason ? reason : build::desktopProgramPath));
         return exitFailure;
     }
-    const auto entry = reinterpret_cast<DesktopProgramEntry>(library.symbol(desktopProgramEntryName));
+    const auto entry = reinterpret_cast<DesktopProgramEntry>(libraries.symbol(library, desktopProgramEntryName));
     if (!entry) {
         printError(std::string("the desktop program in ") + build::desktopProgramPath + " has no entry point.");
         return exitFailure;

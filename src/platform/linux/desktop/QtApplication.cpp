@@ -69,6 +69,17 @@ void QtApplication::activate()
             window->requestActivate();
         }
     }
+    raiseOpenAlert();
+}
+
+void QtApplication::raiseOpenAlert()
+{
+    // A modal alert waits for an answer and blocks the other windows; any
+    // window raised above it would only look stuck.
+    if (QWindow* alert = QGuiApplication::modalWindow()) {
+        alert->raise();
+        alert->requestActivate();
+    }
 }
 
 void QtApplication::activateIgnoringOtherApps(bool)
@@ -91,6 +102,7 @@ void QtApplication::reopen(const ActivationRequest& request)
     const bool hasVisibleWindows =
         std::any_of(windows.begin(), windows.end(), [](const QWindow* window) { return window->isVisible(); });
     delegate->applicationShouldHandleReopen(hasVisibleWindows);
+    raiseOpenAlert();
 }
 
 void QtApplication::stepBrightness(BrightnessStepRequest request, StepOutcome answer)

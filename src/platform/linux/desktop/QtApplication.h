@@ -50,6 +50,7 @@ public:
 
 private:
     void finishLaunching();
+    static void raiseOpenAlert();
     void lastWindowClosed();
     void willTerminate();
 

@@ -23,7 +23,9 @@ void QtMainQueue::async(std::function<void()> work)
 void QtMainQueue::asyncAfter(Duration delay, std::shared_ptr<WorkItem> item)
 {
     requireMainThread(*this, "QtMainQueue::asyncAfter");
-    dropCancelled();
+    if (item->isCancelled()) {
+        return;
+    }
     auto timer = std::make_unique<QTimer>();
     timer->setSingleShot(true);
     // Lumeno's delays are debounces and retries; sub-millisecond rounding is
@@ -32,7 +34,8 @@ void QtMainQueue::asyncAfter(Duration delay, std::shared_ptr<WorkItem> item)
     timer->setTimerType(Qt::PreciseTimer);
     timer->setInterval(std::chrono::ceil<std::chrono::milliseconds>(delay));
     QTimer* raw = timer.get();
-    auto entry = delayed.insert(delayed.end(), Delayed{std::move(item), std::move(timer)});
+    auto entry = delayed.emplace(delayed.end(), item, std::move(timer));
+    item->setCancellationHandler([this, entry] { delayed.erase(entry); });
     QObject::connect(raw, &QTimer::timeout, receiver.get(), [this, entry] { fire(entry); });
     raw->start();
 }
@@ -40,12 +43,6 @@ void QtMainQueue::asyncAfter(Duration delay, std::shared_ptr<WorkItem> item)
 bool QtMainQueue::isMainThread() const
 {
     return std::this_thread::get_id() == mainThread;
-}
-
-std::size_t QtMainQueue::pendingDelayedWork()
-{
-    dropCancelled();
-    return delayed.size();
 }
 
 void QtMainQueue::dropPendingWork()
@@ -57,17 +54,21 @@ void QtMainQueue::dropPendingWork()
 
 void QtMainQueue::fire(std::list<Delayed>::iterator entry)
 {
-    std::shared_ptr<WorkItem> item = std::move(entry->item);
+    std::shared_ptr<WorkItem> item = entry->item;
     // Destroys the timer that is emitting right now; Qt allows that, and
     // nothing below touches it.
     delayed.erase(entry);
-    dropCancelled();
     item->perform();
 }
 
-void QtMainQueue::dropCancelled()
+QtMainQueue::Delayed::Delayed(std::shared_ptr<WorkItem> item, std::unique_ptr<QTimer> timer)
+    : item(std::move(item)), timer(std::move(timer))
 {
-    std::erase_if(delayed, [](const Delayed& entry) { return entry.item->isCancelled(); });
+}
+
+QtMainQueue::Delayed::~Delayed()
+{
+    item->setCancellationHandler(nullptr);
 }
 
 } // namespace lumeno::platform

@@ -26,9 +26,10 @@ public:
     void asyncAfter(Duration delay, std::shared_ptr<WorkItem> item) override;
     bool isMainThread() const override;
 
-    // Delayed items whose timers still run. A cancelled item's timer is
-    // stopped the next time the queue looks, so it does not wake the process.
-    std::size_t pendingDelayedWork();
+    // Delayed items whose timers are registered with the event loop. A
+    // cancelled item's timer goes as it is cancelled, so it never wakes the
+    // process.
+    std::size_t pendingDelayedWork() const { return delayed.size(); }
 
     // Discards the work still waiting, posted or delayed, without running
     // it. Whoever owns the facilities calls it before taking them down: the
@@ -36,13 +37,19 @@ public:
     void dropPendingWork();
 
 private:
+    // An item and its timer. The item's cancellation handler points back
+    // at this record, so the record unhooks it when it goes.
     struct Delayed {
+        Delayed(std::shared_ptr<WorkItem> item, std::unique_ptr<QTimer> timer);
+        ~Delayed();
+        Delayed(const Delayed&) = delete;
+        Delayed& operator=(const Delayed&) = delete;
+
         std::shared_ptr<WorkItem> item;
         std::unique_ptr<QTimer> timer;
     };
 
     void fire(std::list<Delayed>::iterator entry);
-    void dropCancelled();
 
     std::thread::id mainThread;
     // Receives the posted work; destroying it discards what is still posted.

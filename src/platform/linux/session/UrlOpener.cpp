@@ -1,12 +1,19 @@
 #include "platform/linux/session/UrlOpener.h"
 
+#include "platform/linux/portal/PortalRequest.h"
+
+#include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusReply>
+#include <QPointer>
 #include <QDesktopServices>
 #include <QUrl>
 #include <QVariantMap>
+
+#include <memory>
 
 namespace lumeno::platform {
 
@@ -15,8 +22,8 @@ namespace {
 const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString openUriInterface = QStringLiteral("org.freedesktop.portal.OpenURI");
-// The portal answers at once with a request handle (the user's choice comes
-// later as a signal we do not need); a portal that hangs longer is given up.
+// The portal answers at once with a request handle, and later with the
+// request's Response; a portal that hangs on the call is given up.
 constexpr int portalTimeoutMs = 10'000;
 
 } // namespace
@@ -37,28 +44,50 @@ bool UrlOpener::open(const QUrl& url)
     if (!bus.isConnected() || portalMissing) {
         return openWithoutPortal(url);
     }
+    // The Response is heard only from the peer that owns the portal now;
+    // where the bus starts the portal on demand, it is started first (once
+    // a session, on a click of the person's).
+    QDBusReply<QString> owner = bus.interface()->serviceOwner(portalService);
+    if (!owner.isValid() && bus.interface()->startService(portalService).isValid()) {
+        owner = bus.interface()->serviceOwner(portalService);
+    }
+    if (!owner.isValid()) {
+        portalMissing = true;
+        return openWithoutPortal(url);
+    }
+    // The answer lets its request go; it learns which one it is once made.
+    auto made = std::make_shared<QPointer<portal::PortalRequest>>();
+    auto* request =
+        new portal::PortalRequest(bus, owner.value(), [this, url, made](const portal::RequestOutcome& outcome) {
+            if (*made) {
+                (*made)->deleteLater();
+            }
+            portalAnswered(outcome, url);
+        });
+    *made = request;
+    request->setParent(this);
     QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, openUriInterface,
                                                        QStringLiteral("OpenURI"));
     // No parent window: the portal then centres any chooser it shows.
-    call << QString() << url.toString(QUrl::FullyEncoded) << QVariantMap();
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, portalTimeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, url](QDBusPendingCallWatcher* finished) { portalAnswered(finished, url); });
+    call << QString() << url.toString(QUrl::FullyEncoded)
+         << QVariantMap{{QStringLiteral("handle_token"), request->token()}};
+    request->follow(bus.asyncCall(call, portalTimeoutMs));
     return true;
 }
 
-void UrlOpener::portalAnswered(QDBusPendingCallWatcher* watcher, const QUrl& url)
+void UrlOpener::portalAnswered(const portal::RequestOutcome& outcome, const QUrl& url)
 {
-    watcher->deleteLater();
-    if (!watcher->isError()) {
+    if (outcome.response == portal::RequestOutcome::success) {
         return;
     }
-    const QDBusError error = watcher->error();
-    if (error.type() == QDBusError::ServiceUnknown) {
-        portalMissing = true;
-    }
-    logger.notice("The desktop portal could not open " + url.toString(QUrl::RemoveUserInfo).toStdString() + " (" +
-                  error.message().toStdString() + "); opening it without the portal.");
+    // Cancelled in the portal's chooser or failed there: either way nothing
+    // opened, and what the person asked for is tried once more through Qt.
+    const std::string why = !outcome.error.isEmpty() ? outcome.error.toStdString()
+                            : outcome.response == portal::RequestOutcome::cancelled
+                                ? std::string("the choice of application was cancelled")
+                                : std::string("the portal gave up");
+    logger.notice("The desktop portal did not open " + url.toString(QUrl::RemoveUserInfo).toStdString() + " (" + why +
+                  "); opening it without the portal.");
     openWithoutPortal(url);
 }
 

@@ -8,10 +8,13 @@
 
 #include <functional>
 
-class QDBusPendingCallWatcher;
 class QUrl;
 
 namespace lumeno::platform {
+
+namespace portal {
+struct RequestOutcome;
+}
 
 // Opens an address with the desktop's handler for it: through the desktop
 // portal's OpenURI when the session bus has one (it knows the user's choice
@@ -23,7 +26,8 @@ public:
     UrlOpener(QDBusConnection sessionBus, Logger logger);
 
     // True when the address was handed on. The portal answers later; should
-    // it fail then, Qt's way is tried, so nothing the user asked for is lost.
+    // it fail or the person cancel its chooser, Qt's way is tried (with one
+    // log line), so nothing the user asked for is lost.
     bool open(const QUrl& url);
 
     // Told when nothing on this desktop took an address: neither the portal
@@ -33,7 +37,7 @@ public:
 
 private:
     bool openWithoutPortal(const QUrl& url);
-    void portalAnswered(QDBusPendingCallWatcher* watcher, const QUrl& url);
+    void portalAnswered(const portal::RequestOutcome& outcome, const QUrl& url);
 
     QDBusConnection bus;
     Logger logger;

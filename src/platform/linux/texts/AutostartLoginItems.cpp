@@ -78,9 +78,14 @@ AutostartLoginItems::AutostartLoginItems(Setup setup, Workspace& workspace, Logg
 {
 }
 
+fs::path AutostartLoginItems::folder(const XdgDirectories& directories)
+{
+    return directories.configHome / autostartFolder;
+}
+
 fs::path AutostartLoginItems::entryPath() const
 {
-    return setup.directories.configHome / autostartFolder / (setup.bundleIdentifier + ".desktop");
+    return folder(setup.directories) / (setup.bundleIdentifier + ".desktop");
 }
 
 std::optional<fs::path> AutostartLoginItems::systemEntryPath() const

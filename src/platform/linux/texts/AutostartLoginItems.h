@@ -41,6 +41,8 @@ public:
     void openLoginItemsSettings() override;
 
     std::filesystem::path entryPath() const;
+    // The folder of the person's own autostart entries: $XDG_CONFIG_HOME/autostart.
+    static std::filesystem::path folder(const XdgDirectories& directories);
 
 private:
     std::optional<std::filesystem::path> systemEntryPath() const;

@@ -23,7 +23,8 @@ std::string baseCatalog()
 } // namespace
 
 CatalogLocalization::CatalogLocalization(const std::filesystem::path& folder, const QLocale& locale,
-                                         std::vector<std::string> desktopNames, Logger logger)
+                                         std::vector<std::string> desktopNames, Logger logger, Places places)
+    : places(std::move(places))
 {
     for (std::string& name : desktopNames) {
         if (!name.empty()) {
@@ -93,14 +94,25 @@ std::string CatalogLocalization::localized(std::string_view english) const
         for (const QByteArray& desktop : desktops) {
             const QString variant = catalog->translate(context, key.c_str(), desktop.constData());
             if (!variant.isEmpty() && variant != general) {
-                return variant.toStdString();
+                return withPlaces(variant.toStdString());
             }
         }
         if (!general.isEmpty()) {
-            return general.toStdString();
+            return withPlaces(general.toStdString());
         }
     }
     return key;
+}
+
+std::string CatalogLocalization::withPlaces(std::string text) const
+{
+    for (const auto& [name, place] : places) {
+        const std::string marker = "%{" + name + "}";
+        for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + place.size())) {
+            text.replace(at, marker.size(), place);
+        }
+    }
+    return text;
 }
 
 } // namespace lumeno::platform

@@ -7,6 +7,7 @@
 #include <QTranslator>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,10 @@ class Bundle;
 // message of the same catalog. The language comes first: a German general
 // message wins over an English desktop-specific one.
 //
+// A catalog's text may name a place on this machine as "%{name}" (the
+// autostart folder, whose path depends on $XDG_CONFIG_HOME); the places are
+// given at construction and filled in on lookup.
+//
 // Qt rather than gettext: Qt is there anyway, lrelease checks the catalogs at
 // build time, and a translator needs no global text domain or setlocale().
 class CatalogLocalization final : public Localization {
@@ -34,9 +39,12 @@ public:
     static constexpr std::string_view catalogName = "lumeno"; // lumeno_de.qm …
     static constexpr std::string_view baseLanguage = "en";
 
+    // Place names and what "%{name}" stands for in the catalogs' texts.
+    using Places = std::map<std::string, std::string, std::less<>>;
+
     // An empty `folder` means the resources have none.
     CatalogLocalization(const std::filesystem::path& folder, const QLocale& locale, std::vector<std::string> desktops,
-                        Logger logger);
+                        Logger logger, Places places = {});
     // The folder of the bundle's catalogs; empty when it has none.
     static std::filesystem::path catalogFolder(const Bundle& bundle);
 
@@ -46,8 +54,11 @@ public:
     std::string localized(std::string_view english) const override;
 
 private:
+    std::string withPlaces(std::string text) const;
+
     std::vector<std::unique_ptr<QTranslator>> catalogs; // the user's language first
     std::vector<QByteArray> desktops;
+    Places places;
 };
 
 } // namespace lumeno::platform

@@ -1,6 +1,5 @@
 #include "platform/linux/texts/KeyFileUserDefaults.h"
 
-#include "platform/linux/texts/AsideSuffix.h"
 #include "platform/linux/texts/TextFile.h"
 
 namespace lumeno::platform {
@@ -41,13 +40,7 @@ void KeyFileUserDefaults::load()
         }
         problem = "cannot use " + file.string() + ": " + parsed.error;
     }
-    if (const std::optional<fs::path> aside = TextFile::keepAside(file, asideSuffix())) {
-        logger.error("Preferences " + problem + "; kept it as " + aside->string() + " and started afresh");
-    } else {
-        mayWrite = false;
-        logger.error("Preferences " + problem + "; it could not be moved aside either, so changes are kept in "
-                     "memory only");
-    }
+    mayWrite = TextFile::setAsideUnusable(file, "Preferences", problem, logger);
 }
 
 bool KeyFileUserDefaults::boolForKey(const std::string& key) const

@@ -1,5 +1,7 @@
 #include "platform/linux/texts/TextFile.h"
 
+#include "platform/linux/texts/AsideSuffix.h"
+
 #include "displayservices/FileDescriptor.h"
 
 #include <fcntl.h>
@@ -60,13 +62,33 @@ bool writeAll(int fd, std::string_view contents)
     return true;
 }
 
+// Where a write to `path` must land: the file at the end of its symbolic
+// links, so that a file kept as a link (dotfiles under version control,
+// say) stays one. A link that leads nowhere is written where it points.
+fs::path finalTarget(const fs::path& path)
+{
+    // As the kernel's own limit on links followed in one lookup.
+    constexpr int mostHops = 40;
+    fs::path current = path;
+    std::error_code error;
+    for (int hop = 0; hop < mostHops && fs::is_symlink(fs::symlink_status(current, error)); ++hop) {
+        const fs::path target = fs::read_symlink(current, error);
+        if (error) {
+            break;
+        }
+        current = (target.is_absolute() ? target : current.parent_path() / target).lexically_normal();
+    }
+    return current;
+}
+
 } // namespace
 
 TextFile::Read TextFile::read(const fs::path& path)
 {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd) {
-        if (errno == ENOENT) {
+        // A file where a folder should be leaves nothing to read either.
+        if (errno == ENOENT || errno == ENOTDIR) {
             return {Read::Outcome::missing, {}, {}};
         }
         return {Read::Outcome::failed, {}, failure("cannot read", path, errno)};
@@ -92,9 +114,10 @@ TextFile::Read TextFile::read(const fs::path& path)
     return {Read::Outcome::read, std::move(contents), {}};
 }
 
-std::optional<std::string> TextFile::writeAtomically(const fs::path& path, std::string_view contents,
+std::optional<std::string> TextFile::writeAtomically(const fs::path& requested, std::string_view contents,
                                                      fs::perms permissions)
 {
+    const fs::path path = finalTarget(requested);
     const fs::path folder = path.parent_path();
     std::error_code error;
     fs::create_directories(folder, error);
@@ -141,6 +164,18 @@ std::optional<fs::path> TextFile::keepAside(const fs::path& path, std::string_vi
         return std::nullopt;
     }
     return target;
+}
+
+bool TextFile::setAsideUnusable(const fs::path& path, std::string_view what, std::string_view problem,
+                                const Logger& logger)
+{
+    const std::string said = std::string(what) + " " + std::string(problem);
+    if (const std::optional<fs::path> aside = keepAside(path, asideSuffix())) {
+        logger.error(said + "; kept it as " + aside->string() + " and started afresh");
+        return true;
+    }
+    logger.error(said + "; it could not be moved aside either, so changes are kept in memory only");
+    return false;
 }
 
 } // namespace lumeno::platform

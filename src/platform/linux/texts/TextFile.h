@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Logging.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,7 +26,8 @@ public:
     // Replaces `path` so that a reader, or the file after a crash or power
     // loss, holds either the old or the new contents in full: a temporary
     // file in the same folder, flushed to disk, renamed over the old one, and
-    // the folder flushed so the rename lasts. Creates missing folders.
+    // the folder flushed so the rename lasts. Creates missing folders. A
+    // symbolic link stays in place: the file it leads to is replaced.
     // Absent on success.
     static std::optional<std::string> writeAtomically(const std::filesystem::path& path, std::string_view contents,
                                                       std::filesystem::perms permissions);
@@ -33,6 +36,12 @@ public:
     // taken), so that a file we cannot use is kept for the person to look at
     // rather than overwritten. The new path, or absent when it stayed.
     static std::optional<std::filesystem::path> keepAside(const std::filesystem::path& path, std::string_view suffix);
+
+    // Keeps an unusable file aside with a time stamp and says so in one line
+    // ("<what> <problem>; kept it as …"). False when it could not be moved,
+    // and must then not be overwritten.
+    static bool setAsideUnusable(const std::filesystem::path& path, std::string_view what, std::string_view problem,
+                                 const Logger& logger);
 };
 
 } // namespace lumeno::platform

@@ -1,5 +1,7 @@
 #include "platform/linux/texts/XdgDirectories.h"
 
+#include "platform/shared/UserHome.h"
+
 #include <cstdlib>
 #include <string_view>
 
@@ -21,7 +23,7 @@ std::filesystem::path homeDirectory(const char* variable, std::string_view under
     if (std::filesystem::path path = absoluteOrEmpty(std::getenv(variable)); !path.empty()) {
         return path;
     }
-    const std::filesystem::path home = absoluteOrEmpty(std::getenv("HOME"));
+    const std::filesystem::path home = UserHome::directory();
     return home.empty() ? home : home / underHome;
 }
 

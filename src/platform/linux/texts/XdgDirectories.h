@@ -13,7 +13,8 @@ struct XdgDirectories {
     std::filesystem::path configHome;               // $XDG_CONFIG_HOME, ~/.config
     std::vector<std::filesystem::path> configDirs;  // $XDG_CONFIG_DIRS, /etc/xdg
 
-    // Empty homes when neither the variable nor $HOME is set.
+    // Homes below the user's home (UserHome) where the variable is unset;
+    // empty only when there is no home at all.
     static XdgDirectories fromEnvironment();
 };
 

@@ -280,8 +280,10 @@ bool DBusMenuExporter::handleMessage(const QDBusMessage& message, const QDBusCon
         return false;
     }
     const QDBusMessage reply = answer(message);
+    // Any peer on the bus may call, as often as it likes: what it gets wrong
+    // is its own business, worth a line only to someone looking closely.
     if (reply.type() == QDBusMessage::ErrorMessage) {
-        logger.log(LogLevel::info, "Refused a status menu call from " + message.service().toStdString() + ": " +
+        logger.log(LogLevel::debug, "Refused a status menu call from " + message.service().toStdString() + ": " +
                                        reply.errorMessage().toStdString());
     }
     connection.send(reply);

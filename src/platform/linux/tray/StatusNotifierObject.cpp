@@ -153,8 +153,10 @@ bool StatusNotifierObject::handleMessage(const QDBusMessage& message, const QDBu
         return false;
     }
     const QDBusMessage reply = answer(message);
+    // Any peer on the bus may call, as often as it likes: what it gets wrong
+    // is its own business, worth a line only to someone looking closely.
     if (reply.type() == QDBusMessage::ErrorMessage) {
-        logger.log(LogLevel::info, "Refused a status item call from " + message.service().toStdString() + ": " +
+        logger.log(LogLevel::debug, "Refused a status item call from " + message.service().toStdString() + ": " +
                                        reply.errorMessage().toStdString());
     }
     connection.send(reply);

@@ -46,6 +46,13 @@ void judge(const ItemFields& fields, Appcast& appcast)
         appcast.passedOver.push_back(describe(fields) + QStringLiteral(" has no version"));
         return;
     }
+    // Refused before any copy or log line is made of it.
+    if (static_cast<std::size_t>(versionText.size()) > AppcastVersion::longestText) {
+        appcast.passedOver.push_back(describe(fields) +
+                                     QStringLiteral(" has a version of %1 characters, too long to be one")
+                                         .arg(versionText.size()));
+        return;
+    }
     std::optional<AppcastVersion> version = AppcastVersion::parse(versionText.toStdString());
     if (!version) {
         appcast.passedOver.push_back(describe(fields) +

@@ -44,6 +44,9 @@ std::optional<std::uint32_t> parsePart(std::string_view part)
 
 std::optional<AppcastVersion> AppcastVersion::parse(std::string_view text)
 {
+    if (text.size() > longestText) {
+        return std::nullopt;
+    }
     const std::string_view version = trimmed(text);
     std::vector<std::uint32_t> numbers;
     std::size_t start = 0;

@@ -17,6 +17,10 @@ namespace lumeno::platform {
 // letters is passed over, and a pre-release never replaces a release.
 class AppcastVersion {
 public:
+    // Longer than any version, with the feed's indentation around it; a
+    // longer text is refused unread, however it is made.
+    static constexpr std::size_t longestText = 256;
+
     // Surrounding white space is ignored (feeds often indent their texts).
     static std::optional<AppcastVersion> parse(std::string_view text);
 

@@ -42,6 +42,13 @@ void setInformativeTextAsWritten(QMessageBox& box, const QString& text)
 
 int MessageBoxAlert::runModal()
 {
+    const std::string shownAs = identity();
+    if (QWidget* showing = open.find(shownAs)) {
+        showing->raise();
+        showing->activateWindow();
+        return dismissedAnswer();
+    }
+
     QMessageBox box;
     // The program's texts are never markup.
     box.setTextFormat(Qt::PlainText);
@@ -64,12 +71,31 @@ int MessageBoxAlert::runModal()
     box.setDefaultButton(qobject_cast<QPushButton*>(choices.front()));
     box.setEscapeButton(choices.back());
 
+    const OpenAlerts::Showing showing(open, shownAs, box);
     box.exec();
 
     const auto chosen = std::find(choices.begin(), choices.end(), box.clickedButton());
-    // Closed some other way (the session ending, say): as with Escape.
-    const auto index = chosen == choices.end() ? choices.size() - 1 : static_cast<std::size_t>(chosen - choices.begin());
-    return alertFirstButtonReturn + static_cast<int>(index);
+    if (chosen == choices.end()) {
+        // Closed some other way (the session ending, say): as with Escape.
+        return dismissedAnswer();
+    }
+    return alertFirstButtonReturn + static_cast<int>(chosen - choices.begin());
+}
+
+std::string MessageBoxAlert::identity() const
+{
+    // Unit separators keep "a" + "bc" apart from "ab" + "c".
+    std::string text = messageText + '\x1f' + informativeText;
+    for (const std::string& button : buttons) {
+        text += '\x1f' + button;
+    }
+    return text;
+}
+
+int MessageBoxAlert::dismissedAnswer() const
+{
+    // As with Escape: the last button, or OK when there is none.
+    return alertFirstButtonReturn + static_cast<int>(buttons.empty() ? 0 : buttons.size() - 1);
 }
 
 } // namespace lumeno::platform

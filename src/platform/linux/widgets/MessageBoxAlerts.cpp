@@ -6,7 +6,7 @@ namespace lumeno::platform {
 
 std::unique_ptr<Alert> MessageBoxAlerts::makeAlert()
 {
-    return std::make_unique<MessageBoxAlert>();
+    return std::make_unique<MessageBoxAlert>(open);
 }
 
 } // namespace lumeno::platform
