@@ -13,6 +13,7 @@
 #include "platform/linux/handover/KeysHolderWorkspace.h"
 #include "platform/linux/texts/CatalogLocalization.h"
 #include "platform/linux/x11/X11EventTaps.h"
+#include "platform/linux/x11/XServerLink.h"
 
 #include <QDBusConnectionInterface>
 
@@ -70,7 +71,8 @@ protected:
     // client holds them, whatever holds a name on the bus.
     bool lumenoGetsTheKeys()
     {
-        X11EventTaps taps(server.displayName(), log.logger());
+        XServerLink link(server.displayName());
+        X11EventTaps taps(server.displayName(), link, log.logger());
         return taps.createTap(EventTapLocation::session, EventTapPlacement::headInsert, EventTapOptions::activeFilter,
                               keyDownUpMask(), &ignore, nullptr) != nullptr;
     }
