@@ -154,7 +154,7 @@ public:
                     QStringLiteral("NotificationClosed"), this, SLOT(closed(uint, uint)));
     }
 
-    // Reasons of the specification: 1 expired, 3 closed by CloseNotification.
+    // The desktop notifications protocol's reasons: 1 expired, 3 closed by CloseNotification.
     std::map<uint, uint> reasons;
 
 public slots:
