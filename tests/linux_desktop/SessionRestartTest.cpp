@@ -66,6 +66,11 @@ public:
     ~SessionManagerStandIn()
     {
         notifiers.clear();
+        // A client still registered holds its connection's protocol open,
+        // and libICE would not free the connection under it.
+        for (SmsConn client : clients) {
+            SmsCleanUp(client);
+        }
         for (IceConn connection : connections) {
             IceSetShutdownNegotiation(connection, False);
             IceCloseConnection(connection);
@@ -116,12 +121,20 @@ private:
             return;
         }
         connections.erase(found);
+        std::erase_if(clients, [connection](SmsConn client) {
+            if (SmsGetIceConnection(client) != connection) {
+                return false;
+            }
+            SmsCleanUp(client);
+            return true;
+        });
         IceSetShutdownNegotiation(connection, False);
         IceCloseConnection(connection);
     }
 
-    static Status newClient(SmsConn, SmPointer data, unsigned long* mask, SmsCallbacks* callbacks, char**)
+    static Status newClient(SmsConn client, SmPointer data, unsigned long* mask, SmsCallbacks* callbacks, char**)
     {
+        static_cast<SessionManagerStandIn*>(data)->clients.push_back(client);
         *mask = SmsRegisterClientProcMask | SmsInteractRequestProcMask | SmsInteractDoneProcMask |
                 SmsSaveYourselfRequestProcMask | SmsSaveYourselfP2RequestProcMask | SmsSaveYourselfDoneProcMask |
                 SmsCloseConnectionProcMask | SmsSetPropertiesProcMask | SmsDeletePropertiesProcMask |
@@ -138,9 +151,9 @@ private:
                                          data};
         callbacks->close_connection = {[](SmsConn connection, SmPointer self, int count, char** reasons) {
                                            SmFreeReasons(count, reasons);
-                                           IceConn iceConnection = SmsGetIceConnection(connection);
-                                           SmsCleanUp(connection);
-                                           static_cast<SessionManagerStandIn*>(self)->close(iceConnection);
+                                           // close() cleans the client up with its connection.
+                                           static_cast<SessionManagerStandIn*>(self)->close(
+                                               SmsGetIceConnection(connection));
                                        },
                                        data};
         callbacks->set_properties = {&setProperties, data};
@@ -186,6 +199,7 @@ private:
     IceListenObj* listeners = nullptr;
     std::string networkIds;
     std::vector<IceConn> connections;
+    std::vector<SmsConn> clients;
     std::vector<std::unique_ptr<QSocketNotifier>> notifiers;
 };
 
