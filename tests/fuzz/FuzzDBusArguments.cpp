@@ -6,7 +6,7 @@
 #include "dbus/DecoderProbe.h"
 #include "dbus/RawDBusPeer.h"
 #include "platform/BuildSettings.h"
-#include "platform/linux/app/BrightnessStepAction.h"
+#include "platform/linux/program/BrightnessStepAction.h"
 #include "platform/linux/desktop/ApplicationActions.h"
 #include "platform/linux/desktop/ApplicationBusObject.h"
 #include "platform/linux/desktop/QtApplication.h"

@@ -1,4 +1,4 @@
-#include "platform/linux/app/BusLossNotice.h"
+#include "platform/linux/program/BusLossNotice.h"
 
 #include "PrivateBus.h"
 #include "WaitUntil.h"

@@ -1,6 +1,6 @@
 // `lumeno step`'s client (libdbus) against the running Lumeno's bus object
 // (QtDBus): the two sides must agree on the call and on what its errors mean.
-#include "platform/linux/app/StepRequest.h"
+#include "platform/linux/program/StepRequest.h"
 #include "platform/linux/desktop/SingleInstance.h"
 
 #include "PrivateBus.h"
