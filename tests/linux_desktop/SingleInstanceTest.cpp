@@ -4,6 +4,7 @@
 #include "PrivateBus.h"
 #include "WaitUntil.h"
 
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
@@ -127,6 +128,57 @@ TEST(SingleInstance, ActionsAnswerDoneOrTheirReason)
             EXPECT_EQ(reply.errorMessage().toStdString(), c.errorText);
         }
     }
+}
+
+// Whatever another program sends that the interface does not describe is
+// refused before it reaches Lumeno, and changes nothing.
+TEST(SingleInstance, CallsTheInterfaceDoesNotDescribeAreRefused)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.running());
+    SingleInstance instance(bus.connect("refusing-owner"), identifier);
+    ASSERT_EQ(instance.claim(), SingleInstance::Claim::primary);
+    int activations = 0;
+    instance.setOnActivate([&](const ActivationRequest&) { ++activations; });
+    int steps = 0;
+    instance.actions().add("step", [&](const QVariantList&) -> std::optional<std::string> {
+        ++steps;
+        return std::nullopt;
+    });
+    QDBusConnection caller = bus.connect("refusing-caller");
+
+    struct Case {
+        const char* what;
+        const char* method;
+        QVariantList arguments;
+    };
+    const Case cases[] = {
+        {"activation with a text", "Activate", {QStringLiteral("token")}},
+        {"activation without platform data", "Activate", {}},
+        {"open without uris", "Open", {QVariantMap{}}},
+        {"an action without its parameter", "ActivateAction", {QStringLiteral("step"), QVariantMap{}}},
+        {"an action's parameter as a text", "ActivateAction",
+         {QStringLiteral("step"), QStringLiteral("up"), QVariantMap{}}},
+        {"a method of the object that is not the interface's", "setOnActivate", {}},
+        {"a method the interface does not have", "Quit", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QDBusMessage reply = callApplication(caller, QString::fromLatin1(c.method), c.arguments);
+        EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+        EXPECT_EQ(reply.errorName(), QDBusError::errorString(QDBusError::UnknownMethod));
+    }
+    EXPECT_EQ(activations, 0);
+    EXPECT_EQ(steps, 0);
+
+    QDBusMessage introspect = QDBusMessage::createMethodCall(
+        QString::fromLatin1(identifier), SingleInstance::objectPath(identifier),
+        QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"));
+    QDBusPendingCall pending = caller.asyncCall(introspect, 5000);
+    ASSERT_TRUE(waitUntil([&] { return pending.isFinished(); }));
+    const QString xml = pending.reply().arguments().value(0).toString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<interface name=\"org.freedesktop.Application\">"))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<method name=\"ActivateAction\">")));
 }
 
 } // namespace

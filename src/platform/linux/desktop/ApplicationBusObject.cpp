@@ -1,5 +1,7 @@
 #include "platform/linux/desktop/ApplicationBusObject.h"
 
+#include "ApplicationAdaptor.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 
@@ -22,7 +24,12 @@ std::optional<std::string> text(const QVariantMap& platformData, const char* key
 
 } // namespace
 
-ApplicationBusObject::ApplicationBusObject(const ApplicationActions& actions) : actions(actions) {}
+ApplicationBusObject::ApplicationBusObject(const ApplicationActions& actions)
+    : actions(actions), adaptor(std::make_unique<ApplicationAdaptor>(this))
+{
+}
+
+ApplicationBusObject::~ApplicationBusObject() = default;
 
 ActivationRequest ApplicationBusObject::activationRequest(const QVariantMap& platformData)
 {

@@ -1,10 +1,11 @@
 #include "platform/linux/desktop/RunningInstance.h"
 
-#include "platform/linux/desktop/ApplicationBusObject.h"
 #include "platform/linux/desktop/SingleInstance.h"
 
+#include "ApplicationProxy.h"
+
 #include <QDBusError>
-#include <QDBusMessage>
+#include <QDBusPendingReply>
 
 namespace lumeno::platform {
 
@@ -16,7 +17,26 @@ RunningInstance::RunningInstance(QDBusConnection bus, const std::string& identif
 
 std::optional<std::string> RunningInstance::activate(const QVariantMap& platformData) const
 {
-    return call(QStringLiteral("Activate"), {platformData});
+    if (!bus.isConnected()) {
+        return "There is no session bus to reach Lumeno on.";
+    }
+    ApplicationProxy running(service, path, bus);
+    running.setTimeout(static_cast<int>(timeout.count()));
+    QDBusPendingReply<> reply = running.Activate(platformData);
+    reply.waitForFinished();
+    if (!reply.isError()) {
+        return std::nullopt;
+    }
+    switch (reply.error().type()) {
+    case QDBusError::ServiceUnknown:
+        return "Lumeno is not running.";
+    case QDBusError::NoReply:
+    case QDBusError::Timeout:
+    case QDBusError::TimedOut:
+        return "Lumeno is running but does not answer.";
+    default:
+        return reply.error().message().toStdString();
+    }
 }
 
 QVariantMap RunningInstance::platformDataFromEnvironment()
@@ -29,30 +49,6 @@ QVariantMap RunningInstance::platformDataFromEnvironment()
         data.insert(QStringLiteral("desktop-startup-id"), startupId);
     }
     return data;
-}
-
-std::optional<std::string> RunningInstance::call(const QString& method, const QVariantList& arguments) const
-{
-    if (!bus.isConnected()) {
-        return "There is no session bus to reach Lumeno on.";
-    }
-    QDBusMessage message = QDBusMessage::createMethodCall(service, path,
-                                                          QString::fromLatin1(ApplicationBusObject::interfaceName), method);
-    message.setArguments(arguments);
-    const QDBusMessage reply = bus.call(message, QDBus::Block, static_cast<int>(timeout.count()));
-    if (reply.type() != QDBusMessage::ErrorMessage) {
-        return std::nullopt;
-    }
-    switch (QDBusError(reply).type()) {
-    case QDBusError::ServiceUnknown:
-        return "Lumeno is not running.";
-    case QDBusError::NoReply:
-    case QDBusError::Timeout:
-    case QDBusError::TimedOut:
-        return "Lumeno is running but does not answer.";
-    default:
-        return reply.errorMessage().toStdString();
-    }
 }
 
 } // namespace lumeno::platform

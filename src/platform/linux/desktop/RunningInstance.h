@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDBusConnection>
-#include <QVariantList>
 #include <QVariantMap>
 
 #include <chrono>
@@ -31,8 +30,6 @@ public:
     static QVariantMap platformDataFromEnvironment();
 
 private:
-    std::optional<std::string> call(const QString& method, const QVariantList& arguments) const;
-
     QDBusConnection bus;
     QString service;
     QString path;

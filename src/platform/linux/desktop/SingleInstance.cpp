@@ -29,7 +29,7 @@ SingleInstance::Claim SingleInstance::claim()
     }
     const QString path = objectPath(identifier);
     // The object comes first: a caller that sees the name must find it.
-    objectRegistered = bus.registerObject(path, object.get(), QDBusConnection::ExportAllSlots);
+    objectRegistered = bus.registerObject(path, object.get(), QDBusConnection::ExportAdaptors);
     if (!objectRegistered) {
         return result = Claim::unavailable;
     }
