@@ -2,7 +2,6 @@
 
 #include "displayservices/BacklightScale.h"
 
-#include <cerrno>
 #include <string>
 #include <system_error>
 
@@ -82,20 +81,24 @@ Result<void, BacklightFailure> Backlight::setBrightness(float value)
         return Failure(BacklightFailure{BrightnessStatus::unreadable, scale.error()});
     }
     const std::uint32_t raw = scale->rawFor(value);
-    const int error = root.writeText(backlight.folder, "brightness", std::to_string(raw));
-    if (error == 0) {
+    const Result<void, std::error_code> written = root.writeText(backlight.folder, "brightness", std::to_string(raw));
+    if (written) {
         return {};
     }
     // Only a refusal on permission goes to logind; a driver that rejects the
     // value would reject it there too.
-    if (error == EACCES || error == EPERM || error == EROFS) {
-        lastLogindFailure = logind.setBrightness("backlight", backlight.name, raw);
-        if (lastLogindFailure) {
-            return Failure(BacklightFailure{BrightnessStatus::writeFailed, "logind: " + lastLogindFailure->describe()});
+    const std::error_code error = written.error();
+    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted ||
+        error == std::errc::read_only_file_system) {
+        const Result<void, LogindFailure> set = logind.setBrightness("backlight", backlight.name, raw);
+        if (!set) {
+            lastLogindFailure = set.error();
+            return Failure(BacklightFailure{BrightnessStatus::writeFailed, "logind: " + set.error().describe()});
         }
+        lastLogindFailure.reset();
         return {};
     }
-    return Failure(BacklightFailure{BrightnessStatus::writeFailed, "brightness: " + std::generic_category().message(error)});
+    return Failure(BacklightFailure{BrightnessStatus::writeFailed, "brightness: " + error.message()});
 }
 
 } // namespace lumeno::displayservices

@@ -14,7 +14,7 @@ RunningInstance::RunningInstance(QDBusConnection bus, const std::string& identif
 {
 }
 
-std::optional<std::string> RunningInstance::activate(const QVariantMap& platformData) const
+Result<void, std::string> RunningInstance::activate(const QVariantMap& platformData) const
 {
     return call(QStringLiteral("Activate"), {platformData});
 }
@@ -31,27 +31,27 @@ QVariantMap RunningInstance::platformDataFromEnvironment()
     return data;
 }
 
-std::optional<std::string> RunningInstance::call(const QString& method, const QVariantList& arguments) const
+Result<void, std::string> RunningInstance::call(const QString& method, const QVariantList& arguments) const
 {
     if (!bus.isConnected()) {
-        return "There is no session bus to reach Lumeno on.";
+        return Failure("There is no session bus to reach Lumeno on.");
     }
     QDBusMessage message = QDBusMessage::createMethodCall(service, path,
                                                           QString::fromLatin1(ApplicationBusObject::interfaceName), method);
     message.setArguments(arguments);
     const QDBusMessage reply = bus.call(message, QDBus::Block, static_cast<int>(timeout.count()));
     if (reply.type() != QDBusMessage::ErrorMessage) {
-        return std::nullopt;
+        return {};
     }
     switch (QDBusError(reply).type()) {
     case QDBusError::ServiceUnknown:
-        return "Lumeno is not running.";
+        return Failure("Lumeno is not running.");
     case QDBusError::NoReply:
     case QDBusError::Timeout:
     case QDBusError::TimedOut:
-        return "Lumeno is running but does not answer.";
+        return Failure("Lumeno is running but does not answer.");
     default:
-        return reply.errorMessage().toStdString();
+        return Failure(reply.errorMessage().toStdString());
     }
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QDBusConnection>
 #include <QVariantList>
 #include <QVariantMap>
 
 #include <chrono>
-#include <optional>
 #include <string>
 
 namespace lumeno::platform {
@@ -22,16 +23,16 @@ public:
     RunningInstance(QDBusConnection bus, const std::string& identifier,
                     std::chrono::milliseconds timeout = defaultTimeout);
 
-    // Absent when the running Lumeno took the request; otherwise one line
-    // that says why it did not.
-    std::optional<std::string> activate(const QVariantMap& platformData) const;
+    // Done when the running Lumeno took the request; otherwise one line that
+    // says why it did not.
+    Result<void, std::string> activate(const QVariantMap& platformData) const;
 
     // The focus tokens this process was started with (XDG_ACTIVATION_TOKEN,
     // DESKTOP_STARTUP_ID), to hand on to the running Lumeno.
     static QVariantMap platformDataFromEnvironment();
 
 private:
-    std::optional<std::string> call(const QString& method, const QVariantList& arguments) const;
+    Result<void, std::string> call(const QString& method, const QVariantList& arguments) const;
 
     QDBusConnection bus;
     QString service;
