@@ -94,6 +94,7 @@ private:
     void handleBrightnessChange(std::optional<float> value);
     void handlePermissionLost();
     void finishInitialSync(bool canControl);
+    void showDisplayFaults(std::vector<std::string> faults);
 
     // System events.
     void installObservers();
@@ -147,6 +148,9 @@ private:
     std::shared_ptr<BrightnessController> controller;
     std::shared_ptr<BrightnessStatusItem> statusItem;
     bool canControlDisplays = false;
+    // The last faults the display service told of while no display could be
+    // controlled.
+    std::vector<std::string> displayFaults;
     std::unique_ptr<platform::Timer> permissionTimer;
     std::shared_ptr<platform::WorkItem> refreshWork;
     std::vector<platform::ObserverToken> observers;

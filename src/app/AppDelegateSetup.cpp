@@ -58,13 +58,33 @@ void AppDelegate::setCanControlDisplays(bool canControl)
 {
     canControlDisplays = canControl;
     displayState = canControl ? SetupState::Displays::available : SetupState::Displays::unavailable;
+    if (canControl) {
+        displayFaults.clear();
+    } else if (controller) {
+        // Asked after the adjustment that just failed, so it tells of the
+        // same reads and writes.
+        controller->findFaults(weakly(&AppDelegate::showDisplayFaults));
+    }
+}
+
+void AppDelegate::showDisplayFaults(std::vector<std::string> faults)
+{
+    // Late: the displays came back in the meantime, and the faults with them.
+    if (isTerminating || displayState != SetupState::Displays::unavailable || faults == displayFaults) {
+        return;
+    }
+    displayFaults = std::move(faults);
+    updateSetupState();
 }
 
 void AppDelegate::updateSetupState()
 {
     const bool installed = isInstalled();
     const bool trusted = platform.accessibility.isProcessTrusted();
-    const SetupState state{installed, trusted, keyTapActive(), displayState};
+    SetupState state{installed, trusted, keyTapActive(), displayState};
+    if (displayState == SetupState::Displays::unavailable) {
+        state.displayFaults = displayFaults;
+    }
     if (lastSetupState == state) {
         return;
     }

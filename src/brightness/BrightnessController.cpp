@@ -64,6 +64,20 @@ void BrightnessController::enqueue(std::optional<int> steps, Completion completi
     });
 }
 
+void BrightnessController::findFaults(FaultsCompletion completion)
+{
+    auto answer = [self = shared_from_this(), completion = std::move(completion)](std::vector<std::string> faults) {
+        self->mainQueue.async([completion, faults = std::move(faults)] { completion(faults); });
+    };
+    if (!queue) {
+        answer({});
+        return;
+    }
+    queue->async([self = shared_from_this(), answer = std::move(answer)] {
+        answer(self->finished ? std::vector<std::string>{} : self->displays.service->faults());
+    });
+}
+
 void BrightnessController::finish()
 {
     finished = true;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lumeno {
 
@@ -21,6 +22,7 @@ class BrightnessController : public std::enable_shared_from_this<BrightnessContr
 public:
     using BrightnessChange = std::function<void(std::optional<float>)>;
     using Completion = std::function<void(bool)>;
+    using FaultsCompletion = std::function<void(std::vector<std::string>)>;
 
     static constexpr float step = 0.0625f;
     static constexpr float lowerBound = 0.0f;
@@ -46,6 +48,11 @@ public:
     // once; 0 writes the shared brightness again. Returns at once, and
     // reports like adjust.
     void adjustBy(int steps, Completion completion);
+
+    // Returns at once. Afterwards, on the main thread, what the display
+    // service finds wrong with the displays (DisplayBrightnessService::faults),
+    // asked after every adjustment requested before; empty once finished.
+    void findFaults(FaultsCompletion completion);
 
     // For termination, on the main thread: what is still queued is skipped
     // (each reports absent, and so does any later call), the adjustment in

@@ -43,8 +43,8 @@ void BrightnessStatusItem::toggleLoginItem()
     }
 
     const LoginItemChange change = loginItems->setEnabled(enabling);
-    if (const auto* failure = std::get_if<LoginItemError>(&change)) {
-        logger.error("Login item update failed: " + failure->description);
+    if (!change) {
+        logger.error("Login item update failed: " + change.error().description);
         if (loginItems->status() == LoginItemStatus::requiresApproval) {
             facilities.loginItemSettings.openLoginItemsSettings();
         } else {
@@ -56,7 +56,7 @@ void BrightnessStatusItem::toggleLoginItem()
                 facilities.loginItemSettings.openLoginItemsSettings();
             }
         }
-    } else if (std::get<LoginItemStatus>(change) == LoginItemStatus::requiresApproval) {
+    } else if (change.value() == LoginItemStatus::requiresApproval) {
         facilities.loginItemSettings.openLoginItemsSettings();
     }
     updateLoginItem();

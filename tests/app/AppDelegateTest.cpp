@@ -459,6 +459,33 @@ TEST_F(RefreshFixture, DisplaysThatNeverAnswerAreTriedFourTimesThenLeftAlone)
     EXPECT_EQ(w.keyDown(CoordinatorWorld::upKey), EventFate::passed);
 }
 
+// "No Supported Display Available" alone leaves a person guessing; the
+// window names what the display service found, and forgets it once a display
+// can be controlled again.
+TEST_F(RefreshFixture, TheSetupWindowTellsWhatTheDisplayServiceFoundWhileNoDisplayCanBeControlled)
+{
+    const std::string fault = "intel_backlight: cannot read brightness (max_brightness is 0)";
+    w.sim.displays.setReadable(1, false);
+    w.sim.displays.setFault(1, fault);
+    w.sim.displays.setReadable(2, false); // a display the service says nothing of
+    w.sim.displays.reconfigure(1);
+    w.advance(30);
+    ASSERT_EQ(w.state().displayState, Displays::unavailable);
+    ASSERT_TRUE(w.state().lastSetupState);
+    EXPECT_EQ(w.state().lastSetupState->displayFaults, std::vector<std::string>{fault});
+    ASSERT_TRUE(w.menu().choose(std::string_view("Check Setup\u2026")));
+    EXPECT_TRUE(w.windowShows("No Supported Display Available"));
+    EXPECT_TRUE(w.windowShows("What Lumeno found:\n" + fault));
+
+    w.sim.displays.setReadable(1, true);
+    w.sim.displays.setReadable(2, true);
+    w.sim.displays.reconfigure(1);
+    w.advance(1);
+    EXPECT_EQ(w.state().displayState, Displays::available);
+    EXPECT_EQ(w.state().lastSetupState->displayFaults, std::vector<std::string>{});
+    EXPECT_FALSE(w.windowShows("What Lumeno found:"));
+}
+
 TEST_F(RefreshFixture, AResultOvertakenByANewerCycleChangesNothing)
 {
     w.sim.displays.setReadable(1, false);

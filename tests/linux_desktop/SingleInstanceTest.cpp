@@ -16,6 +16,7 @@
 namespace {
 
 using lumeno::platform::ActivationRequest;
+using lumeno::platform::ApplicationActions;
 using lumeno::platform::ApplicationBusObject;
 using lumeno::platform::SingleInstance;
 using lumeno::testing::PrivateBus;
@@ -91,12 +92,12 @@ TEST(SingleInstance, ActionsAnswerDoneOrTheirReason)
     SingleInstance instance(bus.connect("actions-owner"), identifier);
     ASSERT_EQ(instance.claim(), SingleInstance::Claim::primary);
     QVariantList received;
-    instance.actions().add("step", [&](const QVariantList& parameter) -> std::optional<std::string> {
+    instance.actions().add("step", [&](const QVariantList& parameter) -> ApplicationActions::Outcome {
         received = parameter;
         if (parameter.value(0).toString() == QStringLiteral("up")) {
-            return std::nullopt;
+            return {};
         }
-        return "Brightness can only step up or down.";
+        return lumeno::Failure("Brightness can only step up or down.");
     });
     QDBusConnection caller = bus.connect("actions-caller");
 

@@ -28,7 +28,7 @@ void ApplicationActions::perform(const std::string& name, const QVariantList& pa
 {
     const auto found = handlers.find(name);
     if (found == handlers.end()) {
-        answer("Lumeno has no action called \"" + name + "\".");
+        answer(Failure("Lumeno has no action called \"" + name + "\"."));
         return;
     }
     found->second(parameter, std::move(answer));

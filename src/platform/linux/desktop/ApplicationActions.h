@@ -1,10 +1,11 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QVariantList>
 
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 
 namespace lumeno::platform {
@@ -14,11 +15,11 @@ namespace lumeno::platform {
 // `lumeno step up`.
 class ApplicationActions {
 public:
-    // Absent when the action was done; otherwise one line that says why not.
-    using Failure = std::optional<std::string>;
-    using Answer = std::function<void(Failure)>;
+    // Done, or one line that says why not.
+    using Outcome = Result<void, std::string>;
+    using Answer = std::function<void(Outcome)>;
     // An action that is done by the time it returns.
-    using Handler = std::function<Failure(const QVariantList& parameter)>;
+    using Handler = std::function<Outcome(const QVariantList& parameter)>;
     // An action that finishes later: it calls `answer` exactly once, on the
     // main thread, when it is done.
     using DeferredHandler = std::function<void(const QVariantList& parameter, Answer answer)>;

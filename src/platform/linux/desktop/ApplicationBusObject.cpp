@@ -59,9 +59,9 @@ void ApplicationBusObject::ActivateAction(const QString& actionName, const QVari
     // the displays) without holding up the loop; it goes out over the
     // connection the call came in on.
     setDelayedReply(true);
-    actions.perform(name, parameter, [bus = connection(), call = message()](const ApplicationActions::Failure& failure) {
-        bus.send(failure ? call.createErrorReply(QString::fromLatin1(actionFailedError), QString::fromStdString(*failure))
-                         : call.createReply());
+    actions.perform(name, parameter, [bus = connection(), call = message()](const ApplicationActions::Outcome& done) {
+        bus.send(done ? call.createReply()
+                      : call.createErrorReply(QString::fromLatin1(actionFailedError), QString::fromStdString(done.error())));
     });
 }
 

@@ -15,27 +15,27 @@ RunningInstance::RunningInstance(QDBusConnection bus, const std::string& identif
 {
 }
 
-std::optional<std::string> RunningInstance::activate(const QVariantMap& platformData) const
+Result<void, std::string> RunningInstance::activate(const QVariantMap& platformData) const
 {
     if (!bus.isConnected()) {
-        return "There is no session bus to reach Lumeno on.";
+        return Failure("There is no session bus to reach Lumeno on.");
     }
     ApplicationProxy running(service, path, bus);
     running.setTimeout(static_cast<int>(timeout.count()));
     QDBusPendingReply<> reply = running.Activate(platformData);
     reply.waitForFinished();
     if (!reply.isError()) {
-        return std::nullopt;
+        return {};
     }
     switch (reply.error().type()) {
     case QDBusError::ServiceUnknown:
-        return "Lumeno is not running.";
+        return Failure("Lumeno is not running.");
     case QDBusError::NoReply:
     case QDBusError::Timeout:
     case QDBusError::TimedOut:
-        return "Lumeno is running but does not answer.";
+        return Failure("Lumeno is running but does not answer.");
     default:
-        return reply.error().message().toStdString();
+        return Failure(reply.error().message().toStdString());
     }
 }
 

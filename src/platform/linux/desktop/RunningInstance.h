@@ -1,10 +1,11 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QDBusConnection>
 #include <QVariantMap>
 
 #include <chrono>
-#include <optional>
 #include <string>
 
 namespace lumeno::platform {
@@ -21,9 +22,9 @@ public:
     RunningInstance(QDBusConnection bus, const std::string& identifier,
                     std::chrono::milliseconds timeout = defaultTimeout);
 
-    // Absent when the running Lumeno took the request; otherwise one line
-    // that says why it did not.
-    std::optional<std::string> activate(const QVariantMap& platformData) const;
+    // Done when the running Lumeno took the request; otherwise one line that
+    // says why it did not.
+    Result<void, std::string> activate(const QVariantMap& platformData) const;
 
     // The focus tokens this process was started with (XDG_ACTIVATION_TOKEN,
     // DESKTOP_STARTUP_ID), to hand on to the running Lumeno.

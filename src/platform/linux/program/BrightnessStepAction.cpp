@@ -37,16 +37,16 @@ void BrightnessStepAction::perform(QtApplication& application, const QVariantLis
 {
     const std::optional<BrightnessStepRequest> request = parseStepDirection(wordOf(parameter).toStdString());
     if (!request) {
-        answer("A step goes up or down.");
+        answer(Failure("A step goes up or down."));
         return;
     }
     application.stepBrightness(*request, [answer = std::move(answer)](std::optional<bool> taken) {
         if (!taken) {
-            answer("Lumeno is starting or quitting and cannot step brightness now.");
+            answer(Failure("Lumeno is starting or quitting and cannot step brightness now."));
         } else if (!*taken) {
-            answer("Lumeno cannot control the displays right now; its setup window tells why.");
+            answer(Failure("Lumeno cannot control the displays right now; its setup window tells why."));
         } else {
-            answer(std::nullopt);
+            answer(ApplicationActions::Outcome());
         }
     });
 }

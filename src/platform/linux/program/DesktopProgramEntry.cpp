@@ -144,10 +144,11 @@ int runDesktop(int argc, char** argv)
     auto instance = std::make_unique<SingleInstance>(buses.session(), identifier);
     switch (instance->claim()) {
     case SingleInstance::Claim::alreadyRunning:
-        if (const auto failure =
-                RunningInstance(buses.session(), identifier).activate(RunningInstance::platformDataFromEnvironment())) {
-            log.error("Lumeno already runs but could not be brought forward: " + *failure);
-            printError("Lumeno already runs but could not be brought forward: " + *failure);
+        if (const auto activated =
+                RunningInstance(buses.session(), identifier).activate(RunningInstance::platformDataFromEnvironment());
+            !activated) {
+            log.error("Lumeno already runs but could not be brought forward: " + activated.error());
+            printError("Lumeno already runs but could not be brought forward: " + activated.error());
             return exitFailure;
         }
         return 0;

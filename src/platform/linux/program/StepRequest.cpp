@@ -98,12 +98,12 @@ StepRequest::StepRequest(std::string identifier, std::string direction, std::opt
 {
 }
 
-std::optional<std::string> StepRequest::send() const
+Result<void, std::string> StepRequest::send() const
 {
     Error connectError;
     const Connection bus = connect(busAddress, connectError);
     if (!bus) {
-        return "There is no session bus to reach Lumeno on (" + connectError.message() + ").";
+        return Failure("There is no session bus to reach Lumeno on (" + connectError.message() + ").");
     }
     dbus_connection_set_exit_on_disconnect(bus.get(), false);
 
@@ -111,7 +111,7 @@ std::optional<std::string> StepRequest::send() const
     const Message call(dbus_message_new_method_call(identifier.c_str(), path.c_str(), applicationInterface,
                                                     "ActivateAction"));
     if (!call || !appendArguments(call.get(), direction)) {
-        return "Out of memory.";
+        return Failure("Out of memory.");
     }
     // A step must never start a Lumeno, only reach the one that runs.
     dbus_message_set_auto_start(call.get(), false);
@@ -120,15 +120,15 @@ std::optional<std::string> StepRequest::send() const
     const Message reply(dbus_connection_send_with_reply_and_block(bus.get(), call.get(),
                                                                   static_cast<int>(timeout.count()), callError.get()));
     if (reply) {
-        return std::nullopt;
+        return {};
     }
     if (callError.is(DBUS_ERROR_SERVICE_UNKNOWN) || callError.is(DBUS_ERROR_NAME_HAS_NO_OWNER)) {
-        return "Lumeno is not running.";
+        return Failure("Lumeno is not running.");
     }
     if (callError.is(DBUS_ERROR_NO_REPLY) || callError.is(DBUS_ERROR_TIMEOUT) || callError.is(DBUS_ERROR_TIMED_OUT)) {
-        return "Lumeno is running but does not answer.";
+        return Failure("Lumeno is running but does not answer.");
     }
-    return callError.message();
+    return Failure(callError.message());
 }
 
 } // namespace lumeno::platform

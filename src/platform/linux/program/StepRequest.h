@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -21,9 +23,9 @@ public:
     StepRequest(std::string identifier, std::string direction, std::optional<std::string> busAddress = std::nullopt,
                 std::chrono::milliseconds timeout = defaultTimeout);
 
-    // Absent when the running Lumeno took the step; otherwise one line that
+    // Done when the running Lumeno took the step; otherwise one line that
     // says why it did not.
-    std::optional<std::string> send() const;
+    Result<void, std::string> send() const;
 
 private:
     std::string identifier;

@@ -57,8 +57,8 @@ int main(int argc, char** argv)
         std::fputs(usageText().c_str(), stderr);
         return exitUsage;
     case Command::Kind::step:
-        if (const auto failure = StepRequest(build::bundleIdentifier, command.stepDirection).send()) {
-            printError(*failure);
+        if (const auto sent = StepRequest(build::bundleIdentifier, command.stepDirection).send(); !sent) {
+            printError(sent.error());
             return exitFailure;
         }
         return 0;
