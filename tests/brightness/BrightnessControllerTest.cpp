@@ -310,24 +310,39 @@ TEST(BrightnessController, FinishEndsTheAdjustmentInFlightAndSkipsTheBacklog)
 
 // The queue on a real worker thread: under ThreadSanitizer this shows the
 // hand-off between the main thread and the queue is free of data races.
-TEST(BrightnessController, RealThreadQueueDeliversEveryResultInOrder)
-{
+// The simulated main thread, with the controller's queue on a real worker
+// thread.
+struct ThreadedWorld {
     lumeno::sim::SimScheduler scheduler;
     lumeno::sim::SimMainQueue mainQueue{scheduler};
     lumeno::sim::SimDispatch dispatch{scheduler};
-    dispatch.setThreaded(true);
     lumeno::sim::SimLog log;
+
+    ThreadedWorld() { dispatch.setThreaded(true); }
+
+    std::unique_ptr<BrightnessController> controllerOver(std::shared_ptr<FakeDisplays> fake,
+                                                         BrightnessController::BrightnessChange onChange)
+    {
+        return std::make_unique<BrightnessController>(
+            BrightnessController::Environment{dispatch, mainQueue, log, "org.lumeno.Lumeno"}, managerOver(fake),
+            std::move(onChange));
+    }
+};
+
+TEST(BrightnessController, RealThreadQueueDeliversEveryResultInOrder)
+{
+    ThreadedWorld world;
+    lumeno::sim::SimScheduler& scheduler = world.scheduler;
+    lumeno::sim::SimMainQueue& mainQueue = world.mainQueue;
     auto fake = std::make_shared<FakeDisplays>(std::vector<FakeDisplays::Display>{{1, 0.0f}, {2, 0.3f}}, 1);
 
     std::vector<float> changes;
     std::vector<bool> completions;
     bool offMain = false;
-    auto controller = std::make_unique<BrightnessController>(
-        BrightnessController::Environment{dispatch, mainQueue, log, "org.lumeno.Lumeno"}, managerOver(fake),
-        [&](std::optional<float> value) {
-            offMain |= !mainQueue.isMainThread();
-            changes.push_back(value.value_or(-1.0f));
-        });
+    auto controller = world.controllerOver(fake, [&](std::optional<float> value) {
+        offMain |= !mainQueue.isMainThread();
+        changes.push_back(value.value_or(-1.0f));
+    });
     constexpr int requests = 40;
     for (int i = 0; i < requests; ++i) {
         controller->adjust(i < 20 ? up : down, [&](bool ok) {
@@ -358,22 +373,16 @@ TEST(BrightnessController, RealThreadQueueDeliversEveryResultInOrder)
 // this also shows the weak reference crosses threads without a race.
 TEST(BrightnessController, AResultOnItsWayToAReleasedControllerIsDropped)
 {
-    lumeno::sim::SimScheduler scheduler;
-    lumeno::sim::SimMainQueue mainQueue{scheduler};
-    lumeno::sim::SimDispatch dispatch{scheduler};
-    dispatch.setThreaded(true);
-    lumeno::sim::SimLog log;
+    ThreadedWorld world;
     auto fake = std::make_shared<FakeDisplays>(std::vector<FakeDisplays::Display>{{1, 0.5f}}, 1);
     int changes = 0;
     int completions = 0;
-    auto controller = std::make_unique<BrightnessController>(
-        BrightnessController::Environment{dispatch, mainQueue, log, "org.lumeno.Lumeno"}, managerOver(fake),
-        [&changes](std::optional<float>) { ++changes; });
+    auto controller = world.controllerOver(fake, [&changes](std::optional<float>) { ++changes; });
 
     controller->adjust(up, [&completions](bool) { ++completions; });
-    ASSERT_TRUE(scheduler.waitForPosted(std::chrono::seconds(30))) << "the step never reported";
+    ASSERT_TRUE(world.scheduler.waitForPosted(std::chrono::seconds(30))) << "the step never reported";
     controller.reset();
-    EXPECT_EQ(scheduler.runPending(), 1u) << "the report still runs, and finds nobody";
+    EXPECT_EQ(world.scheduler.runPending(), 1u) << "the report still runs, and finds nobody";
 
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(completions, 0);
