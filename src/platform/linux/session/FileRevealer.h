@@ -17,8 +17,6 @@ class UrlOpener;
 // (org.freedesktop.FileManager1, which Nautilus, Dolphin, Thunar, Nemo and
 // Caja offer); without one, its folder is opened instead.
 class FileRevealer final : public QObject {
-    Q_OBJECT
-
 public:
     FileRevealer(QDBusConnection sessionBus, UrlOpener& opener, Logger logger);
 

@@ -72,7 +72,7 @@ void ScreenSaverWatcher::checkPresence()
 void ScreenSaverWatcher::activeChanged(bool active)
 {
     if (!active) {
-        onScreensDidWake();
+        emit screensDidWake();
     }
 }
 

@@ -5,7 +5,6 @@
 #include <QDBusConnection>
 #include <QObject>
 
-#include <functional>
 
 namespace lumeno::platform {
 
@@ -19,7 +18,8 @@ class ScreenSaverWatcher final : public QObject {
 public:
     ScreenSaverWatcher(QDBusConnection sessionBus, Logger logger);
 
-    std::function<void()> onScreensDidWake = [] {};
+signals:
+    void screensDidWake();
 
 private slots:
     void activeChanged(bool active);

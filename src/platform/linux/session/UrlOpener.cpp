@@ -98,7 +98,7 @@ bool UrlOpener::openWithoutPortal(const QUrl& url)
     }
     logger.error("Could not open " + url.toString(QUrl::RemoveUserInfo).toStdString() +
                  ": no application on this desktop handles it.");
-    onNothingOpens(url);
+    emit nothingOpens(url);
     return false;
 }
 

@@ -40,7 +40,8 @@ LinuxStatusItem::LinuxStatusItem(QDBusConnection connection, const Names& names,
     }
     statusButton.onChange = [this] { scheduleRefresh(); };
     notifier.onMenuRequested = [this](int x, int y) { mirror.widget().popup(QPoint(x, y)); };
-    registration.onRegisteredChanged = [this](bool registered) { watcherRegistration(registered); };
+    QObject::connect(&registration, &StatusNotifierRegistration::registeredChanged, &registration,
+                     [this](bool registered) { watcherRegistration(registered); });
     refresh();
 }
 
