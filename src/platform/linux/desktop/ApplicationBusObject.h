@@ -39,6 +39,8 @@ public Q_SLOTS:
     void ActivateAction(const QString& actionName, const QVariantList& parameter, const QVariantMap& platformData);
 
 private:
+    bool calledBySameUser() const;
+
     const ApplicationActions& actions;
 };
 

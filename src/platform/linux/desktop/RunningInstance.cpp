@@ -3,6 +3,7 @@
 #include "platform/linux/desktop/ApplicationBusObject.h"
 #include "platform/linux/desktop/SingleInstance.h"
 
+#include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusMessage>
 
@@ -17,6 +18,17 @@ RunningInstance::RunningInstance(QDBusConnection bus, const std::string& identif
 std::optional<std::string> RunningInstance::activate(const QVariantMap& platformData) const
 {
     return call(QStringLiteral("Activate"), {platformData});
+}
+
+std::optional<std::string> RunningInstance::performAction(const std::string& name) const
+{
+    return call(QStringLiteral("ActivateAction"), {QString::fromStdString(name), QVariantList(), QVariantMap()});
+}
+
+bool RunningInstance::isRunning() const
+{
+    const QDBusConnectionInterface* daemon = bus.isConnected() ? bus.interface() : nullptr;
+    return daemon && daemon->isServiceRegistered(service).value();
 }
 
 QVariantMap RunningInstance::platformDataFromEnvironment()
