@@ -11,6 +11,11 @@
 //                          goal median <= 20 ms
 //
 // Build the release preset and run build/release/bench/keys_desktop_bench.
+//
+// Last measured (release, three runs, 2 shared cores at load 6 to 8 from
+// other builds): key press median 1.20 / 2.76 / 3.46 ms, p90 6.8 / 10.0 /
+// 7.0 ms, so the key goal is not met under that load; step median 13.5 /
+// 12.4 / 10.3 ms, p90 24.3 / 23.3 / 16.6 ms.
 #include "ChildProcess.h"
 #include "SysfsFixture.h"
 #include "TestXClient.h"

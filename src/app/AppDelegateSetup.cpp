@@ -63,7 +63,7 @@ void AppDelegate::setCanControlDisplays(bool canControl)
     } else if (controller) {
         // Asked after the adjustment that just failed, so it tells of the
         // same reads and writes.
-        controller->findFaults(weakly(&AppDelegate::showDisplayFaults));
+        controller->findFaults(weakFactory.weakly(&AppDelegate::showDisplayFaults));
     }
 }
 

@@ -67,15 +67,19 @@ void BrightnessController::enqueue(std::optional<int> steps, Completion completi
 
 void BrightnessController::findFaults(FaultsCompletion completion)
 {
-    auto answer = [self = shared_from_this(), completion = std::move(completion)](std::vector<std::string> faults) {
-        self->mainQueue.async([completion, faults = std::move(faults)] { completion(faults); });
-    };
     if (!queue) {
-        answer({});
+        mainQueue.async([completion = std::move(completion)] { completion({}); });
         return;
     }
-    queue->async([self = shared_from_this(), answer = std::move(answer)] {
-        answer(self->finished ? std::vector<std::string>{} : self->displays.service->faults());
+    // As in enqueue: `this` on the controller's own queue, the weak
+    // reference read back on the main thread.
+    queue->async([this, target = weakFactory.weakPtr(), completion = std::move(completion)]() mutable {
+        std::vector<std::string> faults = finished ? std::vector<std::string>{} : displays.service->faults();
+        mainQueue.async([target = std::move(target), completion = std::move(completion), faults = std::move(faults)] {
+            if (target.get()) {
+                completion(faults);
+            }
+        });
     });
 }
 

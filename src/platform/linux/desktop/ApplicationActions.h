@@ -23,19 +23,28 @@ public:
     // An action that finishes later: it calls `answer` exactly once, on the
     // main thread, when it is done.
     using DeferredHandler = std::function<void(const QVariantList& parameter, Answer answer)>;
+    // Who may ask for an action. A step is harmless from anyone who can
+    // reach the bus; an action that changes the person's settings is theirs.
+    enum class Callers { anyone, sameUser };
 
     // A later handler for the same name replaces the earlier one.
-    void add(const std::string& name, Handler handler);
-    void addDeferred(const std::string& name, DeferredHandler handler);
+    void add(const std::string& name, Handler handler, Callers callers = Callers::anyone);
+    void addDeferred(const std::string& name, DeferredHandler handler, Callers callers = Callers::anyone);
     void remove(const std::string& name);
     bool contains(const std::string& name) const;
+    // Anyone for an unknown name: there is nothing to guard.
+    Callers callersOf(const std::string& name) const;
 
     // Runs the action's handler and passes its outcome to `answer`; an
     // unknown name is a failure too.
     void perform(const std::string& name, const QVariantList& parameter, Answer answer) const;
 
 private:
-    std::map<std::string, DeferredHandler, std::less<>> handlers;
+    struct Entry {
+        DeferredHandler handler;
+        Callers callers = Callers::anyone;
+    };
+    std::map<std::string, Entry, std::less<>> handlers;
 };
 
 } // namespace lumeno::platform

@@ -3,7 +3,11 @@
 #include "ApplicationAdaptor.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusReply>
+
+#include <unistd.h>
 
 namespace lumeno::platform {
 
@@ -55,6 +59,11 @@ void ApplicationBusObject::ActivateAction(const QString& actionName, const QVari
                        QStringLiteral("Lumeno has no action called \"%1\".").arg(actionName));
         return;
     }
+    if (actions.callersOf(name) == ApplicationActions::Callers::sameUser && !calledBySameUser()) {
+        sendErrorReply(QDBusError::AccessDenied,
+                       QStringLiteral("Only the user Lumeno runs for may ask for \"%1\".").arg(actionName));
+        return;
+    }
     // The reply waits for the action to be done (a step, for the write to
     // the displays) without holding up the loop; it goes out over the
     // connection the call came in on.
@@ -63,6 +72,18 @@ void ApplicationBusObject::ActivateAction(const QString& actionName, const QVari
         bus.send(done ? call.createReply()
                       : call.createErrorReply(QString::fromLatin1(actionFailedError), QString::fromStdString(done.error())));
     });
+}
+
+bool ApplicationBusObject::calledBySameUser() const
+{
+    // The bus daemon vouches for the caller's user; a name it cannot place
+    // is nobody's.
+    const QDBusConnectionInterface* daemon = connection().interface();
+    if (!daemon) {
+        return false;
+    }
+    const QDBusReply<uint> user = daemon->serviceUid(message().service());
+    return user.isValid() && user.value() == ::getuid();
 }
 
 } // namespace lumeno::platform

@@ -45,6 +45,8 @@ public:
     void ActivateAction(const QString& actionName, const QVariantList& parameter, const QVariantMap& platformData);
 
 private:
+    bool calledBySameUser() const;
+
     const ApplicationActions& actions;
     std::unique_ptr<ApplicationAdaptor> adaptor;
 };

@@ -4,6 +4,7 @@
 
 #include "ApplicationProxy.h"
 
+#include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusPendingReply>
 
@@ -17,12 +18,24 @@ RunningInstance::RunningInstance(QDBusConnection bus, const std::string& identif
 
 Result<void, std::string> RunningInstance::activate(const QVariantMap& platformData) const
 {
+    return answer([&](ApplicationProxy& running) { return running.Activate(platformData); });
+}
+
+Result<void, std::string> RunningInstance::performAction(const std::string& name) const
+{
+    return answer([&](ApplicationProxy& running) {
+        return running.ActivateAction(QString::fromStdString(name), QVariantList(), QVariantMap());
+    });
+}
+
+Result<void, std::string> RunningInstance::answer(const std::function<QDBusPendingReply<>(ApplicationProxy&)>& call) const
+{
     if (!bus.isConnected()) {
         return Failure("There is no session bus to reach Lumeno on.");
     }
     ApplicationProxy running(service, path, bus);
     running.setTimeout(static_cast<int>(timeout.count()));
-    QDBusPendingReply<> reply = running.Activate(platformData);
+    QDBusPendingReply<> reply = call(running);
     reply.waitForFinished();
     if (!reply.isError()) {
         return {};
@@ -37,6 +50,12 @@ Result<void, std::string> RunningInstance::activate(const QVariantMap& platformD
     default:
         return Failure(reply.error().message().toStdString());
     }
+}
+
+bool RunningInstance::isRunning() const
+{
+    const QDBusConnectionInterface* daemon = bus.isConnected() ? bus.interface() : nullptr;
+    return daemon && daemon->isServiceRegistered(service).value();
 }
 
 QVariantMap RunningInstance::platformDataFromEnvironment()

@@ -7,6 +7,7 @@
 #include "platform/linux/program/BusConnections.h"
 #include "platform/linux/program/BusLossNotice.h"
 #include "platform/linux/program/CommandLine.h"
+#include "platform/linux/program/GiveBackKeysAction.h"
 #include "platform/linux/program/LinuxPlatform.h"
 #include "platform/linux/desktop/ReadableLogSink.h"
 #include "platform/linux/desktop/RunningInstance.h"
@@ -80,17 +81,33 @@ private:
 };
 
 // `lumeno keys give-back`: for a person who removed Lumeno, or whose
-// Lumeno no longer starts. It needs no graphical session.
+// Lumeno no longer starts. It needs no graphical session. While a Lumeno
+// runs, that one gives the keys back: it keeps its preferences in memory and
+// writes them out whole, so a record cleared behind its back would return.
 int giveBackKeys(int argc, char** argv)
 {
+    constexpr const char* givenBack = "The desktop’s brightness-key settings are back as they were.";
+    constexpr const char* nothingKept =
+        "Lumeno holds no desktop settings of the brightness keys; nothing to give back.";
     const QCoreApplication core(argc, argv);
     StderrLogSink sink;
     KeyFileUserDefaults preferences = KeyFileUserDefaults::inConfigFolder(
         XdgDirectories::fromEnvironment().configHome, build::bundleIdentifier,
         Logger(sink, build::bundleIdentifier, "handover"));
     handover::KeysHandover everything = handover::KeysHandover::everything();
-    if (!everything.isHandedOver(preferences)) {
-        std::puts("Lumeno holds no desktop settings of the brightness keys; nothing to give back.");
+    const bool handedOver = everything.isHandedOver(preferences);
+
+    const BusConnections buses;
+    if (const RunningInstance running(buses.session(), build::bundleIdentifier); running.isRunning()) {
+        if (const auto done = running.performAction(GiveBackKeysAction::name); !done) {
+            printError(done.error());
+            return exitFailure;
+        }
+        std::puts(handedOver ? givenBack : nothingKept);
+        return 0;
+    }
+    if (!handedOver) {
+        std::puts(nothingKept);
         return 0;
     }
     if (!everything.giveBack(preferences)) {
@@ -98,7 +115,7 @@ int giveBackKeys(int argc, char** argv)
                    "running?); run this again in the desktop session.");
         return exitFailure;
     }
-    std::puts("The desktop’s brightness-key settings are back as they were.");
+    std::puts(givenBack);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/BuildSettings.h"
 #include "platform/linux/program/BrightnessStepAction.h"
+#include "platform/linux/program/GiveBackKeysAction.h"
 #include "platform/linux/desktop/DesktopFacilities.h"
 #include "platform/linux/desktop/SingleInstance.h"
 #include "platform/linux/handover/KeysHolderTexts.h"
@@ -88,6 +89,9 @@ KeysFacilities::KeysFacilities(const FacilityContext& context, Localization& tex
                                                    return holders ? holders->find() : std::nullopt;
                                                }},
         texts, alerts, defaults, categoryLog(context, "handover"));
+    if (instance) {
+        GiveBackKeysAction::install(instance->actions(), *desktopAssistance);
+    }
 }
 
 bool KeysFacilities::lacksPortal() const
@@ -100,6 +104,7 @@ KeysFacilities::~KeysFacilities()
     // The action refers to the application, which goes with the desktop area.
     if (instance) {
         instance->actions().remove(BrightnessStepAction::name);
+        instance->actions().remove(GiveBackKeysAction::name);
     }
 }
 
