@@ -61,6 +61,13 @@ DesktopWorkspace::DesktopWorkspace(Setup setup, Logger logger)
     opener.onNothingOpens = [this](const QUrl& address) { onNothingOpens(address); };
 }
 
+void DesktopWorkspace::follow(const SessionConnection& session)
+{
+    screenSaver.follow(session);
+    opener.follow(session);
+    revealer.follow(session);
+}
+
 ObserverToken DesktopWorkspace::addObserver(WorkspaceNotification name, std::function<void()> handler)
 {
     return observers.add(name, std::move(handler));

@@ -12,6 +12,8 @@ class QUrl;
 
 namespace lumeno::platform {
 
+class SessionConnection;
+
 namespace portal {
 struct RequestOutcome;
 }
@@ -29,6 +31,9 @@ public:
     // it fail or the person cancel its chooser, Qt's way is tried (with one
     // log line), so nothing the user asked for is lost.
     bool open(const QUrl& url);
+
+    // Opens through each new connection of `session` from then on.
+    void follow(const SessionConnection& session);
 
     // Told when nothing on this desktop took an address: neither the portal
     // nor Qt's own opener. Called at most once per open(), from within it or
