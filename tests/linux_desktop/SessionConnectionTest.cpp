@@ -1,5 +1,6 @@
 // The session bus restarted under a running Lumeno: its connection finds the
 // new bus at the same address and its name is claimed there again.
+#include "platform/linux/bus/BusAddressWatch.h"
 #include "platform/linux/bus/SessionConnection.h"
 #include "platform/linux/desktop/SingleInstance.h"
 
@@ -20,6 +21,7 @@
 
 namespace {
 
+using lumeno::platform::BusAddressWatch;
 using lumeno::platform::Logger;
 using lumeno::platform::LogRecord;
 using lumeno::platform::LogSink;
@@ -116,6 +118,33 @@ TEST(SessionConnection, ABusIdentityIsLeftOutOfTheAddressToConnectAgain)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SessionConnection::withoutGuid(QString::fromLatin1(c.address)).toStdString(), c.without);
+    }
+}
+
+// Only a socket file can be waited for through its folder; every other
+// address is tried on a timer.
+TEST(BusAddressWatch, OnlyASocketPathIsWatchedAsAFile)
+{
+    struct Case {
+        const char* address;
+        std::optional<const char*> socket;
+    };
+    const Case cases[] = {
+        {"unix:path=/run/user/1000/bus", "/run/user/1000/bus"},
+        {"unix:path=/tmp/a%20b/bus,guid=0123abcd", "/tmp/a b/bus"},
+        {"unix:guid=0123abcd,path=/tmp/x/bus;unix:path=/tmp/y/bus", "/tmp/x/bus"},
+        {"unix:abstract=/tmp/dbus-A,guid=0123abcd", std::nullopt},
+        {"unix:path=relative/bus", std::nullopt},
+        {"tcp:host=localhost,port=1234", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        const std::optional<QString> socket = BusAddressWatch::socketPath(QString::fromLatin1(c.address));
+        ASSERT_EQ(socket.has_value(), c.socket.has_value());
+        if (socket) {
+            EXPECT_EQ(socket->toStdString(), *c.socket);
+        }
     }
 }
 

@@ -17,6 +17,7 @@ LinuxPlatform::LinuxPlatform(const BusConnections& buses, std::unique_ptr<LogSin
                     Logger(*desktop.logSink, desktop.bundle.identifier(), "osd"))
 {
     session.workspace.onNothingOpens = [this](const QUrl& address) { nothingOpens.post(address); };
+    levelOnScreen.follow(context.session);
     if (instance) {
         instance->follow(context.session);
     }
