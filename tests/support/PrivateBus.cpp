@@ -16,9 +16,20 @@ PrivateBus::PrivateBus(Kind kind) : kind(kind)
     std::error_code ignored;
     fs::permissions(folder.path().toStdString(),
                     fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec, ignored);
+    start();
+}
+
+void PrivateBus::start()
+{
     DbusDaemon started = DbusDaemon::start(folder.path().toStdString(), kind == Kind::session ? "session" : "system");
     daemon = std::move(started.process);
     busAddress = std::move(started.address);
+}
+
+void PrivateBus::restart()
+{
+    stop();
+    start();
 }
 
 PrivateBus::~PrivateBus()

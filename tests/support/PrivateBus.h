@@ -37,8 +37,14 @@ public:
 
     // Stops the daemon (every peer loses the bus), as when a session ends.
     void stop();
+    // Stops the daemon and starts a new one on the same socket, as when the
+    // session's bus is restarted under the programs that use it. The new
+    // bus has an identity of its own, so address() changes in its guid.
+    void restart();
 
 private:
+    void start();
+
     Kind kind;
     QTemporaryDir folder;
     std::unique_ptr<ChildProcess> daemon;

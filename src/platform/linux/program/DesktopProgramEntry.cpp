@@ -4,8 +4,8 @@
 
 #include "app/LumenoApp.h"
 #include "platform/BuildSettings.h"
+#include "platform/linux/bus/BusLossNotice.h"
 #include "platform/linux/program/BusConnections.h"
-#include "platform/linux/program/BusLossNotice.h"
 #include "platform/linux/program/CommandLine.h"
 #include "platform/linux/program/GiveBackKeysAction.h"
 #include "platform/linux/program/LinuxPlatform.h"
@@ -151,9 +151,9 @@ int runDesktop(int argc, char** argv)
         return exitUsage;
     }
 
-    BusConnections buses;
     std::unique_ptr<LogSink> logSink = std::make_unique<ReadableLogSink>(makeSystemLogSink());
     const Logger log(*logSink, identifier, "platform");
+    BusConnections buses(log);
     if (!buses.session().isConnected()) {
         log.error("No session bus: Lumeno runs, but a second launch cannot find it and the tray cannot show it.");
     }
@@ -182,11 +182,8 @@ int runDesktop(int argc, char** argv)
     // A missing system bus is logged once, by the workspace that watches
     // sleep and wake on it.
 
+    // The session bus's loss is logged, and followed, by its connection.
     LinuxPlatform linuxPlatform(buses, std::move(logSink), std::move(instance));
-    const BusLossNotice sessionLoss(buses.session(), "session",
-                                    "the tray icon, `lumeno step` and the check for a running Lumeno stop working "
-                                    "until Lumeno is started again.",
-                                    log);
     const BusLossNotice systemLoss(buses.system(), "system",
                                    "sleep and wake are no longer followed until Lumeno is started again.",
                                    log);

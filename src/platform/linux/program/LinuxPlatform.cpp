@@ -8,7 +8,7 @@ namespace lumeno::platform {
 LinuxPlatform::LinuxPlatform(const BusConnections& buses, std::unique_ptr<LogSink> logSink,
                              std::unique_ptr<SingleInstance> claimed)
     : instance(std::move(claimed)), desktop(std::move(logSink), build::bundleIdentifier, instance.get()),
-      context{buses.session(), buses.system(), desktop, instance.get()}, session(context), texts(context, session.workspace),
+      context{buses.session(), buses.system(), buses.sessionConnection(), desktop, instance.get()}, session(context), texts(context, session.workspace),
       tray(context), widgets(context, session.workspace, texts.fonts), keys(context, texts.localization, texts.userDefaults, widgets.alerts, session.workspace),
       updates(context, texts.localization, session.workspace),
       nothingOpens(widgets.alerts, keys.localization()),
@@ -17,6 +17,10 @@ LinuxPlatform::LinuxPlatform(const BusConnections& buses, std::unique_ptr<LogSin
                     Logger(*desktop.logSink, desktop.bundle.identifier(), "osd"))
 {
     session.workspace.onNothingOpens = [this](const QUrl& address) { nothingOpens.post(address); };
+    levelOnScreen.follow(context.session);
+    if (instance) {
+        instance->follow(context.session);
+    }
 }
 
 LinuxPlatform::~LinuxPlatform()

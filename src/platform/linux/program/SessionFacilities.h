@@ -19,6 +19,7 @@ public:
                     log(context, "workspace")),
           hotplug(DisplayHotplugWatcher::overUdev(displays, log(context, "displays")))
     {
+        workspace.follow(context.session);
     }
 
     LinuxDisplays displays = LinuxDisplays::fromEnvironment();

@@ -15,6 +15,7 @@ public:
         : statusBar(context.sessionBus, context.desktop.bundle, *context.desktop.logSink,
                     QString::fromStdString(context.desktop.percentFormatter.percentText(1.0)))
     {
+        statusBar.follow(context.session);
     }
 
     LinuxStatusBar statusBar;

@@ -67,6 +67,13 @@ DesktopWorkspace::DesktopWorkspace(Setup setup, Logger logger)
                      [this](const QUrl& address) { onNothingOpens(address); });
 }
 
+void DesktopWorkspace::follow(const SessionConnection& session)
+{
+    screenSaver.follow(session);
+    opener.follow(session);
+    revealer.follow(session);
+}
+
 ObserverToken DesktopWorkspace::addObserver(WorkspaceNotification name, std::function<void()> handler)
 {
     return observers.add(name, std::move(handler));

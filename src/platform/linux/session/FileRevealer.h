@@ -11,6 +11,8 @@ class QDBusPendingCallWatcher;
 
 namespace lumeno::platform {
 
+class SessionConnection;
+
 class UrlOpener;
 
 // Shows a file selected in the user's file manager
@@ -21,6 +23,9 @@ public:
     FileRevealer(QDBusConnection sessionBus, UrlOpener& opener, Logger logger);
 
     void reveal(const std::string& path);
+
+    // Asks over each new connection of `session` from then on.
+    void follow(const SessionConnection& session);
 
 private:
     void openFolder(const QString& path);

@@ -8,6 +8,8 @@
 
 namespace lumeno::platform {
 
+class SessionConnection;
+
 // The screens coming back from the screen saver or lock screen, from
 // ActiveChanged of org.freedesktop.ScreenSaver or of GNOME Shell's
 // org.gnome.ScreenSaver on the session bus. Monitors may have been powered
@@ -21,10 +23,14 @@ public:
 signals:
     void screensDidWake();
 
+    // Listens again on each new connection of `session`.
+    void follow(const SessionConnection& session);
+
 private slots:
     void activeChanged(bool active);
 
 private:
+    void listen();
     void checkPresence();
 
     QDBusConnection bus;

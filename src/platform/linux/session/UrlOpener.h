@@ -9,6 +9,8 @@
 
 namespace lumeno::platform {
 
+class SessionConnection;
+
 namespace portal {
 struct RequestOutcome;
 }
@@ -26,6 +28,9 @@ public:
     // it fail or the person cancel its chooser, Qt's way is tried (with one
     // log line), so nothing the user asked for is lost.
     bool open(const QUrl& url);
+
+    // Opens through each new connection of `session` from then on.
+    void follow(const SessionConnection& session);
 
 signals:
     // When nothing on this desktop took an address: neither the portal nor

@@ -22,6 +22,10 @@ public:
 
     bool lost() const { return hasLost; }
 
+signals:
+    // Once, after the line is in the log.
+    void busLost();
+
 private slots:
     void disconnected();
 

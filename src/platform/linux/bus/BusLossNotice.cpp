@@ -1,4 +1,4 @@
-#include "platform/linux/program/BusLossNotice.h"
+#include "platform/linux/bus/BusLossNotice.h"
 
 namespace lumeno::platform {
 
@@ -24,6 +24,7 @@ void BusLossNotice::disconnected()
     }
     hasLost = true;
     logger.error("Lost the " + busName + " bus; " + consequence);
+    emit busLost();
 }
 
 } // namespace lumeno::platform
