@@ -142,9 +142,9 @@ TEST(SingleInstance, CallsTheInterfaceDoesNotDescribeAreRefused)
     int activations = 0;
     instance.setOnActivate([&](const ActivationRequest&) { ++activations; });
     int steps = 0;
-    instance.actions().add("step", [&](const QVariantList&) -> std::optional<std::string> {
+    instance.actions().add("step", [&](const QVariantList&) -> ApplicationActions::Outcome {
         ++steps;
-        return std::nullopt;
+        return {};
     });
     QDBusConnection caller = bus.connect("refusing-caller");
 

@@ -97,7 +97,7 @@ int giveBackKeys(int argc, char** argv)
     handover::KeysHandover everything = handover::KeysHandover::everything();
     const bool handedOver = everything.isHandedOver(preferences);
 
-    const BusConnections buses;
+    const BusConnections buses(Logger(sink, build::bundleIdentifier, "handover"));
     if (const RunningInstance running(buses.session(), build::bundleIdentifier); running.isRunning()) {
         if (const auto done = running.performAction(GiveBackKeysAction::name); !done) {
             printError(done.error());

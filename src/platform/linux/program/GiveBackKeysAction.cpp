@@ -8,12 +8,12 @@ void GiveBackKeysAction::install(ApplicationActions& actions, handover::DesktopK
 {
     actions.add(
         name,
-        [&assistance](const QVariantList&) -> ApplicationActions::Failure {
+        [&assistance](const QVariantList&) -> ApplicationActions::Outcome {
             if (assistance.putBack()) {
-                return std::nullopt;
+                return {};
             }
-            return "some brightness-key settings could not be put back (is the desktop's settings service "
-                   "running?); Lumeno keeps the rest, run this again in the desktop session.";
+            return Failure("some brightness-key settings could not be put back (is the desktop's settings service "
+                   "running?); Lumeno keeps the rest, run this again in the desktop session.");
         },
         ApplicationActions::Callers::sameUser);
 }

@@ -20,11 +20,11 @@ class ScreenSaverWatcher final : public QObject {
 public:
     ScreenSaverWatcher(QDBusConnection sessionBus, Logger logger);
 
-signals:
-    void screensDidWake();
-
     // Listens again on each new connection of `session`.
     void follow(const SessionConnection& session);
+
+signals:
+    void screensDidWake();
 
 private slots:
     void activeChanged(bool active);
