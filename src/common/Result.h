@@ -12,6 +12,9 @@ namespace lumeno {
 // never reads like a value: `return Failure(reason);`.
 template <typename E>
 struct Failure {
+    // A constructor rather than an aggregate: clang before 16 cannot
+    // initialise an aggregate from parentheses.
+    explicit Failure(E error) : error(std::move(error)) {}
     E error;
 };
 template <typename E>
