@@ -1,4 +1,5 @@
 #include "platform/linux/desktop/ApplicationBusObject.h"
+#include "platform/linux/desktop/RunningInstance.h"
 #include "platform/linux/desktop/SingleInstance.h"
 
 #include "PrivateBus.h"
@@ -183,3 +184,28 @@ TEST(SingleInstance, CallsTheInterfaceDoesNotDescribeAreRefused)
 }
 
 } // namespace
+
+// `lumeno keys give-back` does the work itself when the Lumeno it saw
+// running has ended by the time it asks, and only then: a Lumeno that is
+// there but silent must not have its settings changed behind its back.
+TEST(RunningInstance, TellsALumenoThatIsGoneFromOneThatDoesNotAnswer)
+{
+    using lumeno::platform::RunningInstance;
+    using Reason = RunningInstance::CallFailure::Reason;
+    using namespace std::chrono_literals;
+    PrivateBus bus;
+    ASSERT_TRUE(bus.running());
+    const RunningInstance lumeno(bus.connect("running-caller"), identifier, 300ms);
+
+    const auto gone = lumeno.performAction("give-back-keys");
+    ASSERT_FALSE(gone);
+    EXPECT_EQ(gone.error().reason, Reason::notRunning);
+
+    // Its object lives on this thread, which the blocking call holds up.
+    SingleInstance instance(bus.connect("running-owner"), identifier);
+    ASSERT_EQ(instance.claim(), SingleInstance::Claim::primary);
+    ASSERT_TRUE(lumeno.isRunning());
+    const auto silent = lumeno.performAction("give-back-keys");
+    ASSERT_FALSE(silent);
+    EXPECT_EQ(silent.error().reason, Reason::noAnswer);
+}

@@ -16,22 +16,22 @@ RunningInstance::RunningInstance(QDBusConnection bus, const std::string& identif
 {
 }
 
-Result<void, std::string> RunningInstance::activate(const QVariantMap& platformData) const
+Result<void, RunningInstance::CallFailure> RunningInstance::activate(const QVariantMap& platformData) const
 {
     return answer([&](ApplicationProxy& running) { return running.Activate(platformData); });
 }
 
-Result<void, std::string> RunningInstance::performAction(const std::string& name) const
+Result<void, RunningInstance::CallFailure> RunningInstance::performAction(const std::string& name) const
 {
     return answer([&](ApplicationProxy& running) {
         return running.ActivateAction(QString::fromStdString(name), QVariantList(), QVariantMap());
     });
 }
 
-Result<void, std::string> RunningInstance::answer(const std::function<QDBusPendingReply<>(ApplicationProxy&)>& call) const
+Result<void, RunningInstance::CallFailure> RunningInstance::answer(const std::function<QDBusPendingReply<>(ApplicationProxy&)>& call) const
 {
     if (!bus.isConnected()) {
-        return Failure("There is no session bus to reach Lumeno on.");
+        return Failure(CallFailure{CallFailure::Reason::notRunning, "There is no session bus to reach Lumeno on."});
     }
     ApplicationProxy running(service, path, bus);
     running.setTimeout(static_cast<int>(timeout.count()));
@@ -42,13 +42,13 @@ Result<void, std::string> RunningInstance::answer(const std::function<QDBusPendi
     }
     switch (reply.error().type()) {
     case QDBusError::ServiceUnknown:
-        return Failure("Lumeno is not running.");
+        return Failure(CallFailure{CallFailure::Reason::notRunning, "Lumeno is not running."});
     case QDBusError::NoReply:
     case QDBusError::Timeout:
     case QDBusError::TimedOut:
-        return Failure("Lumeno is running but does not answer.");
+        return Failure(CallFailure{CallFailure::Reason::noAnswer, "Lumeno is running but does not answer."});
     default:
-        return Failure(reply.error().message().toStdString());
+        return Failure(CallFailure{CallFailure::Reason::refused, reply.error().message().toStdString()});
     }
 }
 

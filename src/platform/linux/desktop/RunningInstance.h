@@ -24,15 +24,28 @@ class RunningInstance {
 public:
     static constexpr std::chrono::milliseconds defaultTimeout{5000};
 
+    // Why a request did not go through, and one line that says so.
+    struct CallFailure {
+        enum class Reason {
+            // No Lumeno owns the name (any more: it may have ended after
+            // isRunning() said it ran).
+            notRunning,
+            noAnswer,
+            // The running Lumeno answered with an error of its own.
+            refused,
+        };
+        Reason reason;
+        std::string message;
+    };
+
     RunningInstance(QDBusConnection bus, const std::string& identifier,
                     std::chrono::milliseconds timeout = defaultTimeout);
 
-    // Done when the running Lumeno took the request; otherwise one line that
-    // says why it did not.
-    Result<void, std::string> activate(const QVariantMap& platformData) const;
-    // One of its actions without a parameter (ActivateAction); done, or the
-    // running Lumeno's own line on why not.
-    Result<void, std::string> performAction(const std::string& name) const;
+    // Done when the running Lumeno took the request.
+    Result<void, CallFailure> activate(const QVariantMap& platformData) const;
+    // One of its actions without a parameter (ActivateAction); a refusal
+    // carries the running Lumeno's own line on why.
+    Result<void, CallFailure> performAction(const std::string& name) const;
 
     // Whether a Lumeno owns the name on the bus now.
     bool isRunning() const;
@@ -42,7 +55,7 @@ public:
     static QVariantMap platformDataFromEnvironment();
 
 private:
-    Result<void, std::string> answer(const std::function<QDBusPendingReply<>(ApplicationProxy&)>& call) const;
+    Result<void, CallFailure> answer(const std::function<QDBusPendingReply<>(ApplicationProxy&)>& call) const;
 
     QDBusConnection bus;
     QString service;

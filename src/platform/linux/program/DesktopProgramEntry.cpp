@@ -91,22 +91,32 @@ int giveBackKeys(int argc, char** argv)
         "Lumeno holds no desktop settings of the brightness keys; nothing to give back.";
     const QCoreApplication core(argc, argv);
     StderrLogSink sink;
-    KeyFileUserDefaults preferences = KeyFileUserDefaults::inConfigFolder(
-        XdgDirectories::fromEnvironment().configHome, build::bundleIdentifier,
-        Logger(sink, build::bundleIdentifier, "handover"));
+    const auto readPreferences = [&] {
+        return KeyFileUserDefaults::inConfigFolder(XdgDirectories::fromEnvironment().configHome,
+                                                   build::bundleIdentifier,
+                                                   Logger(sink, build::bundleIdentifier, "handover"));
+    };
     handover::KeysHandover everything = handover::KeysHandover::everything();
-    const bool handedOver = everything.isHandedOver(preferences);
 
     const BusConnections buses(Logger(sink, build::bundleIdentifier, "handover"));
     if (const RunningInstance running(buses.session(), build::bundleIdentifier); running.isRunning()) {
-        if (const auto done = running.performAction(GiveBackKeysAction::name); !done) {
-            printError(done.error());
+        // Read before asking: the running Lumeno clears the record as it
+        // gives the keys back.
+        const bool handedOver = everything.isHandedOver(readPreferences());
+        const auto done = running.performAction(GiveBackKeysAction::name);
+        if (done) {
+            std::puts(handedOver ? givenBack : nothingKept);
+            return 0;
+        }
+        if (done.error().reason != RunningInstance::CallFailure::Reason::notRunning) {
+            printError(done.error().message);
             return exitFailure;
         }
-        std::puts(handedOver ? givenBack : nothingKept);
-        return 0;
+        // It ended between the look and the call; what it saved on its way
+        // out is read below, and the keys are given back here.
     }
-    if (!handedOver) {
+    KeyFileUserDefaults preferences = readPreferences();
+    if (!everything.isHandedOver(preferences)) {
         std::puts(nothingKept);
         return 0;
     }
@@ -164,8 +174,8 @@ int runDesktop(int argc, char** argv)
         if (const auto activated =
                 RunningInstance(buses.session(), identifier).activate(RunningInstance::platformDataFromEnvironment());
             !activated) {
-            log.error("Lumeno already runs but could not be brought forward: " + activated.error());
-            printError("Lumeno already runs but could not be brought forward: " + activated.error());
+            log.error("Lumeno already runs but could not be brought forward: " + activated.error().message);
+            printError("Lumeno already runs but could not be brought forward: " + activated.error().message);
             return exitFailure;
         }
         return 0;
