@@ -127,7 +127,7 @@ TEST_F(KeysHolderTest, TheHelpNamesOnlyAComponentThatRunsAndItsButtonOpensWhatTh
         }
         EXPECT_FALSE(lumenoGetsTheKeys());
 
-        const KeysHolderFinder finder(lumenoBus);
+        const KeysHolderFinder finder([&] { return lumenoBus; });
         EXPECT_EQ(finder.find(), c.holder);
         const KeysHolderTexts texts(catalog, [&] { return finder.find(); });
         const std::string detail = texts.localized(keysHeldDetail);

@@ -4,7 +4,9 @@
 
 namespace lumeno::platform::handover {
 
-bool KeysHolderFinder::runs(std::string_view name) const
+namespace {
+
+bool runs(const QDBusConnection& bus, std::string_view name)
 {
     const QDBusConnectionInterface* daemon = bus.isConnected() ? bus.interface() : nullptr;
     if (!daemon) {
@@ -15,8 +17,12 @@ bool KeysHolderFinder::runs(std::string_view name) const
     return reply.isValid() && reply.value();
 }
 
+} // namespace
+
 std::optional<KeysHolder> KeysHolderFinder::find() const
 {
+    const QDBusConnection bus = currentBus();
+    const auto runs = [&bus](std::string_view name) { return handover::runs(bus, name); };
     // The names each daemon takes on the bus, as their Debian packages'
     // binaries and service files have them.
     if (runs("org.cinnamon.SettingsDaemon.KeybindingHandler") || runs("org.cinnamon.SettingsDaemon.Power")) {

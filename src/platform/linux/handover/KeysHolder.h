@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -20,17 +21,16 @@ enum class KeysHolder {
 };
 
 // Asks the session bus which of them runs now. It never starts one: names
-// are looked up, not activated.
+// are looked up, not activated. The bus is asked for on each look, so that
+// a session bus that came back is the one asked.
 class KeysHolderFinder {
 public:
-    explicit KeysHolderFinder(QDBusConnection bus) : bus(std::move(bus)) {}
+    explicit KeysHolderFinder(std::function<QDBusConnection()> currentBus) : currentBus(std::move(currentBus)) {}
 
     std::optional<KeysHolder> find() const;
 
 private:
-    bool runs(std::string_view name) const;
-
-    QDBusConnection bus;
+    std::function<QDBusConnection()> currentBus;
 };
 
 } // namespace lumeno::platform::handover

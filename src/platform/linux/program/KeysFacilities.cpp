@@ -1,6 +1,7 @@
 #include "platform/linux/program/KeysFacilities.h"
 
 #include "platform/BuildSettings.h"
+#include "platform/linux/bus/SessionConnection.h"
 #include "platform/linux/program/BrightnessStepAction.h"
 #include "platform/linux/program/GiveBackKeysAction.h"
 #include "platform/linux/desktop/DesktopFacilities.h"
@@ -49,7 +50,8 @@ KeysFacilities::KeysFacilities(const FacilityContext& context, Localization& tex
         xServer = std::make_unique<XServerLink>(session.display);
         x11Taps = std::make_unique<X11EventTaps>(session.display, *xServer, categoryLog(context, "x11"));
         trust = std::make_unique<X11Accessibility>(session, *xServer);
-        holders = std::make_unique<handover::KeysHolderFinder>(context.sessionBus);
+        holders = std::make_unique<handover::KeysHolderFinder>(
+            [&session = context.session] { return session.current(); });
         holderTexts = std::make_unique<handover::KeysHolderTexts>(texts, [this] { return holders->find(); });
         holderWorkspace =
             std::make_unique<handover::KeysHolderWorkspace>(workspace, [this] { return holders->find(); });
