@@ -81,7 +81,6 @@ BrightnessLibrary::Display BrightnessLibrary::makeDisplay(DrmConnector connector
     } else {
         display.bus = DdcBusLocator(root).busFor(connector);
         if (display.bus || connector.edid) {
-            DdcTarget target{display.bus, connector.edid};
             // Runs on the monitor's worker; `root` outlives every monitor.
             auto isAttached = [this, folder = connector.folder, edid = connector.edid] {
                 if (root.readText(folder, "status") != "connected") {
@@ -91,7 +90,8 @@ BrightnessLibrary::Display BrightnessLibrary::makeDisplay(DrmConnector connector
                 return (bytes ? Edid::parse(*bytes) : std::nullopt) == edid;
             };
             display.monitor = std::make_unique<DdcMonitor>(
-                std::make_unique<DdcutilConnection>(ddcutil.library(), std::move(target)), std::move(isAttached));
+                std::make_unique<DdcutilConnection>(ddcutil.library(), DdcTarget{display.bus, connector.edid}),
+                std::move(isAttached));
         }
     }
     display.connector = std::move(connector);
