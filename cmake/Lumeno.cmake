@@ -29,29 +29,30 @@ function(lumeno_check_core_dependencies)
   endforeach()
 endfunction()
 
-# One GoogleTest executable per test folder; ctest sees every test case.
-function(lumeno_add_test name)
-  # TIMEOUT: seconds each test may take (default 120), for tests that drive
-  # a slow real component many times.
+# What both kinds of test executable take: SOURCES, LIBRARIES, and TIMEOUT,
+# the seconds each test may take (default 120), for tests that drive a slow
+# real component many times. A macro, so that the ARG_ variables land in the
+# calling function.
+macro(lumeno_parse_test_arguments)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
+endmacro()
+
+# One GoogleTest executable per test folder; ctest sees every test case.
+function(lumeno_add_test name)
+  lumeno_parse_test_arguments(${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 # A GoogleTest executable for the desktop platform: it runs inside a
 # QApplication on Qt's offscreen platform (tests/support starts
 # everything else a test needs: private buses, an X server).
 function(lumeno_add_desktop_test name)
-  # TIMEOUT: seconds each test may take (default 120), for tests that drive
-  # a slow real component many times.
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
-  if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 120)
-  endif()
+  lumeno_parse_test_arguments(${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} lumeno_linux_testsupport GTest::gtest GTest::gmock)

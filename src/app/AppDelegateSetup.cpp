@@ -149,8 +149,9 @@ void AppDelegate::showSetupWindow()
 {
     if (!setupWindow) {
         setupWindow = std::make_unique<SetupWindowController>(SetupWindowController::Facilities{
-            platform.mainQueue, platform.widgets, platform.fonts, platform.localization, platform.application,
-            platform.workspace, platform.bundle});
+            {platform.mainQueue, platform.widgets, platform.fonts, platform.localization, platform.application},
+            platform.workspace,
+            platform.bundle});
         // The next evaluation reaches the new window even if nothing changed.
         lastSetupState.reset();
         setupWindow->onOpenSettings = weakFactory.weakly(&AppDelegate::openAccessibilitySettings);

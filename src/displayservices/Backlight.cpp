@@ -7,23 +7,6 @@
 
 namespace lumeno::displayservices {
 
-namespace {
-
-// Enough of a bad value to recognise it, safe to put into a log line: the
-// file's content is the kernel's, a driver's or anyone's with write access.
-std::string quoted(std::string_view text)
-{
-    constexpr std::size_t shown = 16;
-    std::string result = "\"";
-    for (const char c : text.substr(0, shown)) {
-        result += (c >= ' ' && c <= '~') ? c : '?';
-    }
-    result += text.size() > shown ? "\u2026\"" : "\"";
-    return result;
-}
-
-} // namespace
-
 Backlight::Backlight(const SysfsRoot& root, BacklightDevice device, LogindBrightness& logind)
     : root(root), backlight(std::move(device)), logind(logind)
 {
@@ -31,19 +14,11 @@ Backlight::Backlight(const SysfsRoot& root, BacklightDevice device, LogindBright
 
 Result<std::uint64_t, std::string> Backlight::readNumber(std::string_view attribute) const
 {
-    const std::optional<std::string> text = root.readText(backlight.folder, attribute);
-    const std::string name(attribute);
-    if (!text) {
-        return Failure("no readable " + name);
+    const Result<std::uint64_t, AttributeError> number = root.readNumber(backlight.folder, attribute);
+    if (!number) {
+        return Failure(number.error().describe(attribute));
     }
-    const std::string_view trimmed = SysfsRoot::trimmedAttribute(*text);
-    if (trimmed.empty()) {
-        return Failure(name + " is empty");
-    }
-    if (const std::optional<std::uint64_t> number = SysfsRoot::parseNumber(trimmed)) {
-        return *number;
-    }
-    return Failure(name + " is not a number: " + quoted(trimmed));
+    return number.value();
 }
 
 Result<BacklightScale, std::string> Backlight::scale() const

@@ -45,7 +45,7 @@ std::optional<std::filesystem::path> nearestAncestor(const SysfsRoot& root, std:
 // A device that does not say what it is (no `type` file, or a word this
 // code does not know) is taken for the least trusted kind: raw, which ranks
 // last and keeps the highest floor.
-BacklightType parseType(const std::optional<std::string>& text)
+BacklightType parseType(std::string_view text)
 {
     if (text == "firmware") {
         return BacklightType::firmware;
@@ -71,7 +71,7 @@ std::vector<BacklightChooser::Candidate> BacklightChooser::candidates() const
         if (!folder) {
             continue;
         }
-        const BacklightType type = parseType(root.readText(*folder, "type"));
+        const BacklightType type = parseType(root.readText(*folder, "type").valueOr(""));
         // The ancestors are looked for above the device's own folder.
         Candidate candidate{BacklightDevice{name, type, *folder},
                             nearestAncestor(root, folder->parent_path(), isPciAddress),

@@ -15,8 +15,6 @@ namespace {
 BrightnessStatus statusFor(DdcProblem problem)
 {
     switch (problem) {
-    case DdcProblem::none:
-        return BrightnessStatus::success;
     case DdcProblem::probing:
         return BrightnessStatus::notReady;
     case DdcProblem::libraryMissing:
@@ -39,7 +37,6 @@ std::optional<std::string> faultOf(DdcProblem problem, const std::optional<unsig
 {
     const std::string device = bus ? "/dev/i2c-" + std::to_string(*bus) : "its I2C device";
     switch (problem) {
-    case DdcProblem::none:
     case DdcProblem::probing:
     case DdcProblem::disconnected:
         break;
@@ -83,10 +80,10 @@ BrightnessLibrary::Display BrightnessLibrary::makeDisplay(DrmConnector connector
         if (display.bus || connector.edid) {
             // Runs on the monitor's worker; `root` outlives every monitor.
             auto isAttached = [this, folder = connector.folder, edid = connector.edid] {
-                if (root.readText(folder, "status") != "connected") {
+                if (root.readText(folder, "status").valueOr("") != "connected") {
                     return false;
                 }
-                std::optional<std::vector<std::uint8_t>> bytes = root.readBytes(folder, "edid", Edid::maximumSize);
+                const auto bytes = root.readBytes(folder, "edid", Edid::maximumSize);
                 return (bytes ? Edid::parse(*bytes) : std::nullopt) == edid;
             };
             display.monitor = std::make_unique<DdcMonitor>(
@@ -149,7 +146,7 @@ bool BrightnessLibrary::isStillAttached(const Display& display, Purpose purpose)
     if (purpose == Purpose::read || display.monitor) {
         return true;
     }
-    return root.readText(display.connector.folder, "status") == "connected";
+    return root.readText(display.connector.folder, "status").valueOr("") == "connected";
 }
 
 BrightnessLibrary::Display* BrightnessLibrary::find(platform::DisplayID id, Purpose purpose)
@@ -177,30 +174,31 @@ BrightnessStatus BrightnessLibrary::monitorStatus(DdcProblem problem)
     return statusFor(problem);
 }
 
-BrightnessStatus BrightnessLibrary::readLocked(Display& display, float& value)
+Result<float, BrightnessStatus> BrightnessLibrary::readLocked(Display& display)
 {
     if (display.backlight) {
         const std::string& name = display.backlight->device().name;
         const Result<float, BacklightFailure> read = display.backlight->brightness();
         if (!read) {
             faults.failed(name, FaultKind::read, read.error().reason);
-            return read.error().status;
+            return Failure(read.error().status);
         }
         faults.worked(name, FaultKind::read);
-        value = read.value();
-        return BrightnessStatus::success;
+        return read.value();
     }
     if (display.monitor) {
-        const DdcProblem problem = display.monitor->brightness(value);
+        const Result<float, DdcProblem> read = display.monitor->brightness();
         const std::string name = display.connector.directoryName();
-        if (problem == DdcProblem::none) {
+        if (read) {
             faults.worked(name, FaultKind::read);
-        } else if (std::optional<std::string> fault = faultOf(problem, display.bus)) {
+            return read.value();
+        }
+        if (std::optional<std::string> fault = faultOf(read.error(), display.bus)) {
             faults.failed(name, FaultKind::read, *fault);
         }
-        return monitorStatus(problem);
+        return Failure(monitorStatus(read.error()));
     }
-    return BrightnessStatus::noControl;
+    return Failure(BrightnessStatus::noControl);
 }
 
 BrightnessStatus BrightnessLibrary::brightness(platform::DisplayID id, float& value)
@@ -210,7 +208,12 @@ BrightnessStatus BrightnessLibrary::brightness(platform::DisplayID id, float& va
     if (!display) {
         return BrightnessStatus::unknownDisplay;
     }
-    return readLocked(*display, value);
+    const Result<float, BrightnessStatus> read = readLocked(*display);
+    if (!read) {
+        return read.error();
+    }
+    value = read.value();
+    return BrightnessStatus::success;
 }
 
 BrightnessStatus BrightnessLibrary::setBrightness(platform::DisplayID id, float value)
@@ -241,7 +244,8 @@ BrightnessStatus BrightnessLibrary::setBrightness(platform::DisplayID id, float 
         return BrightnessStatus::success;
     }
     if (display->monitor) {
-        return monitorStatus(display->monitor->setBrightness(value));
+        const Result<void, DdcProblem> accepted = display->monitor->setBrightness(value);
+        return accepted ? BrightnessStatus::success : monitorStatus(accepted.error());
     }
     return BrightnessStatus::noControl;
 }
@@ -284,16 +288,25 @@ std::optional<DisplayInspection> BrightnessLibrary::inspect(platform::DisplayID 
     } else if (display->monitor) {
         inspection.kind = ControlKind::ddc;
     }
-    float value = 0.0f;
+    // A monitor is asked itself: its reason says more than the status
+    // (no device, no permission, no answer all read as noAnswer).
     if (display->monitor) {
-        inspection.ddcProblem = display->monitor->brightness(value);
-        inspection.status = statusFor(inspection.ddcProblem);
+        const Result<float, DdcProblem> read = display->monitor->brightness();
+        if (!read) {
+            inspection.ddcProblem = read.error();
+            inspection.status = statusFor(read.error());
+            return inspection;
+        }
+        inspection.brightness = read.value();
     } else {
-        inspection.status = readLocked(*display, value);
+        const Result<float, BrightnessStatus> read = readLocked(*display);
+        if (!read) {
+            inspection.status = read.error();
+            return inspection;
+        }
+        inspection.brightness = read.value();
     }
-    if (inspection.status == BrightnessStatus::success) {
-        inspection.brightness = value;
-    }
+    inspection.status = BrightnessStatus::success;
     return inspection;
 }
 

@@ -29,7 +29,7 @@ struct DisplayInspection {
     ControlKind kind = ControlKind::none;
     std::string backlight;            // the backlight device's name
     std::optional<unsigned> bus;      // the monitor's I2C bus, when known
-    DdcProblem ddcProblem = DdcProblem::none;
+    std::optional<DdcProblem> ddcProblem; // absent when the monitor is usable
     BrightnessStatus status = BrightnessStatus::noControl;
     std::optional<float> brightness;
     // Why logind refused the last write to the backlight, if it did.
@@ -78,7 +78,7 @@ private:
     bool isStillAttached(const Display& display, Purpose purpose) const;
     void retire(Display& display);
     void releaseStoppedMonitors();
-    BrightnessStatus readLocked(Display& display, float& value);
+    Result<float, BrightnessStatus> readLocked(Display& display);
     BrightnessStatus monitorStatus(DdcProblem problem);
 
     const SysfsRoot root;

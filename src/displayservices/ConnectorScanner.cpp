@@ -59,12 +59,15 @@ std::optional<DrmConnector> ConnectorScanner::readConnector(const std::filesyste
     connector.name = std::move(parsed->name);
     connector.kind = connectorKind(connector.name);
     connector.folder = std::move(*folder);
-    connector.connected = root.readText(connector.folder, "status") == "connected";
-    connector.enabled = root.readText(connector.folder, "enabled") == "enabled";
-    if (std::optional<std::vector<std::uint8_t>> edid = root.readBytes(connector.folder, "edid", Edid::maximumSize)) {
+    connector.connected = root.readText(connector.folder, "status").valueOr("") == "connected";
+    connector.enabled = root.readText(connector.folder, "enabled").valueOr("") == "enabled";
+    if (const auto edid = root.readBytes(connector.folder, "edid", Edid::maximumSize)) {
         connector.edid = Edid::parse(*edid);
     }
-    connector.id = displayIDForConnector(connector.card, connector.name, root.readNumber(connector.folder, "connector_id"));
+    // Older kernels have no connector_id; the id is then made from the name.
+    const Result<std::uint64_t, AttributeError> kernelID = root.readNumber(connector.folder, "connector_id");
+    connector.id = displayIDForConnector(connector.card, connector.name,
+                                         kernelID ? std::optional(kernelID.value()) : std::nullopt);
     return connector;
 }
 

@@ -62,17 +62,17 @@ std::optional<unsigned> DdcBusLocator::busOfAuxChannel(const DrmConnector& conne
     if (root.list(connector.folder, names) != SysfsRoot::Listing::listed) {
         return std::nullopt;
     }
-    std::optional<std::string> auxName;
+    std::string auxName;
     for (const std::string& name : names) {
         if (!name.starts_with("drm_dp_aux")) {
             continue;
         }
         if (std::optional<std::filesystem::path> aux = root.resolve(connector.folder / name)) {
-            auxName = root.readText(*aux, "name");
+            auxName = root.readText(*aux, "name").valueOr("");
             break;
         }
     }
-    if (!auxName || auxName->empty()) {
+    if (auxName.empty()) {
         return std::nullopt;
     }
     // The AUX channel's I2C adapter is registered under the channel's name.
@@ -83,7 +83,7 @@ std::optional<unsigned> DdcBusLocator::busOfAuxChannel(const DrmConnector& conne
     for (const std::string& name : names) {
         std::optional<unsigned> bus = busNumber(name);
         std::optional<std::filesystem::path> adapter = bus ? root.resolve(adapters / name) : std::nullopt;
-        if (adapter && root.readText(*adapter, "name") == auxName) {
+        if (adapter && root.readText(*adapter, "name").valueOr("") == auxName) {
             return bus;
         }
     }

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <cstdint>
 
 namespace lumeno::displayservices {
 
 // Why a monitor cannot be used over DDC/CI right now.
 enum class DdcProblem {
-    none,
     probing,        // being detected or read for the first time
     libraryMissing, // libddcutil could not be loaded
     noDevice,       // its /dev/i2c-N does not exist
@@ -29,8 +30,8 @@ class DdcConnection {
 public:
     virtual ~DdcConnection() = default;
 
-    virtual DdcProblem read(DdcReading& reading) = 0;
-    virtual DdcProblem write(std::uint16_t value) = 0;
+    virtual Result<DdcReading, DdcProblem> read() = 0;
+    virtual Result<void, DdcProblem> write(std::uint16_t value) = 0;
 };
 
 } // namespace lumeno::displayservices

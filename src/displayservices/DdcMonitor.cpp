@@ -47,31 +47,31 @@ void DdcMonitor::requestCheck()
     }
 }
 
-DdcProblem DdcMonitor::brightness(float& value)
+Result<float, DdcProblem> DdcMonitor::brightness()
 {
     std::lock_guard lock(mutex);
-    if (problem == DdcProblem::none && reading) {
-        value = static_cast<float>(reading->current) / static_cast<float>(reading->maximum);
+    if (state) {
         // Catches an unplugged or exchanged monitor for the next read.
         requestCheck();
-        return DdcProblem::none;
+        return static_cast<float>(state->current) / static_cast<float>(state->maximum);
     }
-    if (problem != DdcProblem::probing) {
+    if (state.error() != DdcProblem::probing) {
         requestProbe();
     }
-    return problem;
+    return Failure(state.error());
 }
 
-DdcProblem DdcMonitor::setBrightness(float value)
+Result<void, DdcProblem> DdcMonitor::setBrightness(float value)
 {
     std::lock_guard lock(mutex);
-    if (problem != DdcProblem::none || !reading) {
-        return problem;
+    if (!state) {
+        return Failure(state.error());
     }
-    reading->current = static_cast<std::uint16_t>(std::lround(value * static_cast<float>(reading->maximum)));
-    pendingWrite = reading->current;
+    DdcReading& reading = state.value();
+    reading.current = static_cast<std::uint16_t>(std::lround(value * static_cast<float>(reading.maximum)));
+    pendingWrite = reading.current;
     work.notify_one();
-    return DdcProblem::none;
+    return {};
 }
 
 bool DdcMonitor::waitUntilIdle(std::chrono::steady_clock::time_point deadline) const
@@ -98,31 +98,27 @@ void DdcMonitor::run(std::stop_token stop, std::unique_ptr<DdcConnection> connec
         if (!attached) {
             // Nothing to say to a monitor that is not there; the next read
             // asks for a probe, which looks again.
-            problem = DdcProblem::disconnected;
+            state = Failure(DdcProblem::disconnected);
             pendingWrite.reset();
             probeRequested = false;
         } else if (pendingWrite) {
             const std::uint16_t value = *pendingWrite;
             pendingWrite.reset();
             lock.unlock();
-            const DdcProblem outcome = connection->write(value);
+            const Result<void, DdcProblem> written = connection->write(value);
             lock.lock();
-            if (outcome != DdcProblem::none) {
+            if (!written) {
                 // Later values would meet the same silence; the next read
                 // asks for a probe instead.
-                problem = outcome;
+                state = Failure(written.error());
                 pendingWrite.reset();
             }
         } else if (probeRequested) {
             probeRequested = false;
             lock.unlock();
-            DdcReading probed;
-            const DdcProblem outcome = connection->read(probed);
+            Result<DdcReading, DdcProblem> probed = connection->read();
             lock.lock();
-            problem = outcome;
-            if (outcome == DdcProblem::none) {
-                reading = probed;
-            }
+            state = std::move(probed);
         }
         exchanging = false;
     }

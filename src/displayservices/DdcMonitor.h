@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Result.h"
 #include "displayservices/DdcConnection.h"
 
 #include <chrono>
@@ -39,10 +40,10 @@ public:
     DdcMonitor(const DdcMonitor&) = delete;
     DdcMonitor& operator=(const DdcMonitor&) = delete;
 
-    // DdcProblem::none with the value, or why there is none.
-    DdcProblem brightness(float& value);
+    // The kept value (0 to 1), or why the monitor cannot be used.
+    Result<float, DdcProblem> brightness();
     // Accepts `value` (0 to 1) for the worker when the monitor is usable.
-    DdcProblem setBrightness(float value);
+    Result<void, DdcProblem> setBrightness(float value);
 
     // Asks the worker to stop after the exchange in progress, without
     // waiting for it; hasStopped tells when destroying will not block.
@@ -62,8 +63,9 @@ private:
     mutable std::mutex mutex;
     std::condition_variable_any work;
     mutable std::condition_variable idle;
-    DdcProblem problem = DdcProblem::probing;
-    std::optional<DdcReading> reading;        // the value served to reads
+    // The value served to reads, or why there is none. A failure drops the
+    // value: only a probe that reads the monitor afresh brings one back.
+    Result<DdcReading, DdcProblem> state = Failure(DdcProblem::probing);
     std::optional<std::uint16_t> pendingWrite; // only ever the newest value
     bool probeRequested = true;
     bool checkRequested = false;

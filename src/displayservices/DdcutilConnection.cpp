@@ -20,21 +20,21 @@ DdcutilConnection::~DdcutilConnection()
     }
 }
 
-DdcProblem DdcutilConnection::open()
+Result<void, DdcProblem> DdcutilConnection::open()
 {
     if (handle) {
-        return DdcProblem::none;
+        return {};
     }
     if (!library) {
-        return DdcProblem::libraryMissing;
+        return Failure(DdcProblem::libraryMissing);
     }
     library->silenceThisThread();
     const DDCA_Status status = library->open(target, handle);
     if (status != DDCRC_OK) {
         handle = nullptr;
-        return explainOpenFailure(status);
+        return Failure(explainOpenFailure(status));
     }
-    return DdcProblem::none;
+    return {};
 }
 
 DdcProblem DdcutilConnection::explainOpenFailure(DDCA_Status status) const
@@ -71,33 +71,34 @@ void DdcutilConnection::closeAfterFailure()
     handle = nullptr;
 }
 
-DdcProblem DdcutilConnection::read(DdcReading& reading)
+Result<DdcReading, DdcProblem> DdcutilConnection::read()
 {
-    if (DdcProblem problem = open(); problem != DdcProblem::none) {
-        return problem;
+    if (const Result<void, DdcProblem> opened = open(); !opened) {
+        return Failure(opened.error());
     }
     library->silenceThisThread();
+    DdcReading reading;
     if (library->readLuminance(handle, reading) != DDCRC_OK) {
         closeAfterFailure();
-        return DdcProblem::noAnswer;
+        return Failure(DdcProblem::noAnswer);
     }
     if (reading.maximum == 0 || reading.current > reading.maximum) {
-        return DdcProblem::badValue;
+        return Failure(DdcProblem::badValue);
     }
-    return DdcProblem::none;
+    return reading;
 }
 
-DdcProblem DdcutilConnection::write(std::uint16_t value)
+Result<void, DdcProblem> DdcutilConnection::write(std::uint16_t value)
 {
-    if (DdcProblem problem = open(); problem != DdcProblem::none) {
-        return problem;
+    if (const Result<void, DdcProblem> opened = open(); !opened) {
+        return opened;
     }
     library->silenceThisThread();
     if (library->writeLuminance(handle, value) != DDCRC_OK) {
         closeAfterFailure();
-        return DdcProblem::noAnswer;
+        return Failure(DdcProblem::noAnswer);
     }
-    return DdcProblem::none;
+    return {};
 }
 
 } // namespace lumeno::displayservices

@@ -16,11 +16,11 @@ public:
     DdcutilConnection(const DdcutilConnection&) = delete;
     DdcutilConnection& operator=(const DdcutilConnection&) = delete;
 
-    DdcProblem read(DdcReading& reading) override;
-    DdcProblem write(std::uint16_t value) override;
+    Result<DdcReading, DdcProblem> read() override;
+    Result<void, DdcProblem> write(std::uint16_t value) override;
 
 private:
-    DdcProblem open();
+    Result<void, DdcProblem> open();
     void closeAfterFailure();
     DdcProblem explainOpenFailure(DDCA_Status status) const;
 

@@ -14,15 +14,20 @@ namespace lumeno::displayservices {
 
 namespace {
 
+Failure<std::error_code> failed(int error)
+{
+    return Failure(std::error_code(error, std::generic_category()));
+}
+
 // Reads until the end of the file: sysfs hands out an attribute in one read,
 // but a short read is no promise of the end (a binary attribute larger than
 // a page, procfs-like files, a signal). Reads at most limit + 1 bytes, so
 // that an oversized file is recognised without reading all of it.
-std::optional<std::string> readAll(const std::filesystem::path& path, std::size_t limit)
+Result<std::string, std::error_code> readAll(const std::filesystem::path& path, std::size_t limit)
 {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (!fd) {
-        return std::nullopt;
+        return failed(errno);
     }
     constexpr std::size_t firstRead = 4096;
     std::string content(std::min(limit + 1, firstRead), '\0');
@@ -36,7 +41,7 @@ std::optional<std::string> readAll(const std::filesystem::path& path, std::size_
             if (errno == EINTR) {
                 continue;
             }
-            return std::nullopt;
+            return failed(errno);
         }
         if (got == 0) {
             content.resize(filled);
@@ -44,7 +49,7 @@ std::optional<std::string> readAll(const std::filesystem::path& path, std::size_
         }
         filled += static_cast<std::size_t>(got);
         if (filled > limit) {
-            return std::nullopt;
+            return failed(EFBIG);
         }
     }
 }
@@ -118,29 +123,32 @@ std::optional<std::filesystem::path> SysfsRoot::attributePath(const std::filesys
     return folder / name;
 }
 
-std::optional<std::string> SysfsRoot::readAttribute(const std::filesystem::path& folder, std::string_view name,
-                                                    std::size_t limit) const
+Result<std::string, std::error_code> SysfsRoot::readAttribute(const std::filesystem::path& folder,
+                                                              std::string_view name, std::size_t limit) const
 {
     std::optional<std::filesystem::path> path = attributePath(folder, name);
-    return path ? readAll(*path, limit) : std::nullopt;
+    if (!path) {
+        return failed(EINVAL);
+    }
+    return readAll(*path, limit);
 }
 
-std::optional<std::string> SysfsRoot::readText(const std::filesystem::path& folder, std::string_view name,
-                                               std::size_t limit) const
+Result<std::string, std::error_code> SysfsRoot::readText(const std::filesystem::path& folder, std::string_view name,
+                                                         std::size_t limit) const
 {
-    std::optional<std::string> content = readAttribute(folder, name, limit);
+    Result<std::string, std::error_code> content = readAttribute(folder, name, limit);
     if (!content) {
-        return std::nullopt;
+        return Failure(content.error());
     }
     return std::string(trimmedAttribute(*content));
 }
 
-std::optional<std::vector<std::uint8_t>> SysfsRoot::readBytes(const std::filesystem::path& folder,
-                                                              std::string_view name, std::size_t limit) const
+Result<std::vector<std::uint8_t>, std::error_code> SysfsRoot::readBytes(const std::filesystem::path& folder,
+                                                                        std::string_view name, std::size_t limit) const
 {
-    std::optional<std::string> content = readAttribute(folder, name, limit);
+    Result<std::string, std::error_code> content = readAttribute(folder, name, limit);
     if (!content) {
-        return std::nullopt;
+        return Failure(content.error());
     }
     return std::vector<std::uint8_t>(content->begin(), content->end());
 }
@@ -172,16 +180,26 @@ std::optional<std::uint64_t> SysfsRoot::parseNumber(std::string_view attribute)
     return value;
 }
 
-std::optional<std::uint64_t> SysfsRoot::readNumber(const std::filesystem::path& folder, std::string_view name) const
+Result<std::uint64_t, AttributeError> SysfsRoot::readNumber(const std::filesystem::path& folder,
+                                                            std::string_view name) const
 {
-    std::optional<std::string> text = readAttribute(folder, name, defaultLimit);
-    return text ? parseNumber(*text) : std::nullopt;
+    const Result<std::string, std::error_code> text = readAttribute(folder, name, defaultLimit);
+    if (!text) {
+        return Failure(AttributeError{AttributeError::Kind::unreadable, text.error(), {}});
+    }
+    const std::string_view trimmed = trimmedAttribute(*text);
+    if (trimmed.empty()) {
+        return Failure(AttributeError{AttributeError::Kind::empty, {}, {}});
+    }
+    if (const std::optional<std::uint64_t> number = parseNumber(trimmed)) {
+        return *number;
+    }
+    return Failure(AttributeError{AttributeError::Kind::notANumber, {}, std::string(trimmed)});
 }
 
 Result<void, std::error_code> SysfsRoot::writeText(const std::filesystem::path& folder, std::string_view name,
                                                    std::string_view text) const
 {
-    auto failed = [](int error) { return Failure(std::error_code(error, std::generic_category())); };
     std::optional<std::filesystem::path> path = attributePath(folder, name);
     if (!path) {
         return failed(EINVAL);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Result.h"
+#include "displayservices/AttributeError.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,13 +33,15 @@ public:
     Listing list(const std::filesystem::path& folder, std::vector<std::string>& names) const;
 
     // Attribute files of a resolved folder inside the root. `name` must be a
-    // single path component. Reads refuse files larger than `limit`.
-    std::optional<std::string> readText(const std::filesystem::path& folder, std::string_view name,
-                                        std::size_t limit = defaultLimit) const;
-    std::optional<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& folder, std::string_view name,
-                                                       std::size_t limit) const;
+    // single path component (invalid_argument otherwise). Reads refuse files
+    // larger than `limit` (file_too_large); other failures come with the
+    // errno of the failed step.
+    Result<std::string, std::error_code> readText(const std::filesystem::path& folder, std::string_view name,
+                                                  std::size_t limit = defaultLimit) const;
+    Result<std::vector<std::uint8_t>, std::error_code> readBytes(const std::filesystem::path& folder,
+                                                                 std::string_view name, std::size_t limit) const;
     // A plain decimal number (surrounding white space allowed), nothing else.
-    std::optional<std::uint64_t> readNumber(const std::filesystem::path& folder, std::string_view name) const;
+    Result<std::uint64_t, AttributeError> readNumber(const std::filesystem::path& folder, std::string_view name) const;
     // Fails with the errno of the failed step.
     Result<void, std::error_code> writeText(const std::filesystem::path& folder, std::string_view name,
                                             std::string_view text) const;
@@ -58,8 +61,8 @@ private:
     std::optional<std::filesystem::path> attributePath(const std::filesystem::path& folder,
                                                        std::string_view name) const;
     // The whole content of an attribute file, untouched.
-    std::optional<std::string> readAttribute(const std::filesystem::path& folder, std::string_view name,
-                                             std::size_t limit) const;
+    Result<std::string, std::error_code> readAttribute(const std::filesystem::path& folder, std::string_view name,
+                                                       std::size_t limit) const;
 
     std::filesystem::path root; // canonical when it exists
 };

@@ -162,8 +162,8 @@ void BrightnessStatusItem::showMenuWindow()
     platform::requireMainThread(facilities.mainQueue, "BrightnessStatusItem::showMenuWindow");
     if (!menuWindow) {
         menuWindow = std::make_unique<StatusMenuWindow>(
-            StatusMenuWindow::Facilities{facilities.mainQueue, facilities.widgets, facilities.fonts,
-                                         facilities.localization, facilities.application},
+            WindowFacilities{facilities.mainQueue, facilities.widgets, facilities.fonts, facilities.localization,
+                             facilities.application},
             StatusMenuWindow::Actions{
                 .showSetup = menuAction(&BrightnessStatusItem::showSetup),
                 .showAbout = menuAction(&BrightnessStatusItem::showAbout),

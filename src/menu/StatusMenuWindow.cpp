@@ -23,7 +23,7 @@ constexpr std::string_view trayNoteText =
 
 } // namespace
 
-StatusMenuWindow::StatusMenuWindow(Facilities facilities, Actions actions)
+StatusMenuWindow::StatusMenuWindow(WindowFacilities facilities, Actions actions)
     : facilities(facilities),
       level(facilities.widgets.makeLabel("\u2014")),
       status(facilities.widgets.makeLabel({})),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/WindowFacilities.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/StackView.h"
@@ -12,28 +13,12 @@
 
 namespace lumeno {
 
-namespace platform {
-class Application;
-class Fonts;
-class Localization;
-class MainQueue;
-class Widgets;
-} // namespace platform
-
 // The status menu as a window, for desktops that show no status item: the
 // brightness and the setup state on top, then one button for each of the
 // menu's actions. It shows what it is told and calls back for every action;
 // the status item behind it decides what the entries say and do.
 class StatusMenuWindow {
 public:
-    struct Facilities {
-        const platform::MainQueue& mainQueue;
-        platform::Widgets& widgets;
-        const platform::Fonts& fonts;
-        const platform::Localization& localization;
-        platform::Application& application;
-    };
-
     // What the window's buttons do, one for each entry of the menu.
     struct Actions {
         std::function<void()> showSetup;
@@ -43,7 +28,7 @@ public:
         std::function<void()> quit;
     };
 
-    StatusMenuWindow(Facilities facilities, Actions actions);
+    StatusMenuWindow(WindowFacilities facilities, Actions actions);
     StatusMenuWindow(const StatusMenuWindow&) = delete;
     StatusMenuWindow& operator=(const StatusMenuWindow&) = delete;
 
@@ -63,7 +48,7 @@ private:
     std::unique_ptr<platform::Button> makeButton(std::string_view title, std::function<void()> action);
     void fitToContent();
 
-    Facilities facilities;
+    WindowFacilities facilities;
     const std::unique_ptr<platform::Label> level;
     const std::unique_ptr<platform::Label> status;
     const std::unique_ptr<platform::Label> trayNote;

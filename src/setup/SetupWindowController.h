@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/SetupState.h"
+#include "common/WindowFacilities.h"
 #include "platform/Button.h"
 #include "platform/KeysAssistance.h"
 #include "platform/Label.h"
@@ -18,12 +19,7 @@
 namespace lumeno {
 
 namespace platform {
-class Application;
 class Bundle;
-class Fonts;
-class Localization;
-class MainQueue;
-class Widgets;
 class Workspace;
 } // namespace platform
 
@@ -35,13 +31,9 @@ class Workspace;
 // same window.
 class SetupWindowController {
 public:
-    // The platform facilities the window uses.
-    struct Facilities {
-        const platform::MainQueue& mainQueue;
-        platform::Widgets& widgets;
-        const platform::Fonts& fonts;
-        const platform::Localization& localization;
-        platform::Application& application;
+    // The platform facilities the window uses: a window's, and what shows
+    // the person where Lumeno is installed.
+    struct Facilities : WindowFacilities {
         platform::Workspace& workspace;
         const platform::Bundle& bundle;
     };

@@ -4,16 +4,26 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 namespace {
 
 using namespace lumeno::displayservices;
+using lumeno::Failure;
+using lumeno::Result;
 using namespace std::chrono_literals;
 
 // Generous: the worker is a real thread, and sanitizer builds are slow.
 constexpr auto patience = 10s;
+
+// The problem a call reports; absent when it went through.
+template <typename T>
+std::optional<DdcProblem> problemOf(const Result<T, DdcProblem>& result)
+{
+    return result ? std::nullopt : std::optional(result.error());
+}
 
 // A monitor the test drives step by step: exchanges can be held at a gate,
 // and every answer is set by the test.
@@ -22,9 +32,9 @@ struct MonitorControls {
     std::condition_variable changed;
     bool hold = false;
     bool exchangeWaiting = false;
-    DdcProblem readAnswer = DdcProblem::none;
+    std::optional<DdcProblem> readFailure; // absent: the monitor answers
     DdcReading reading{40, 100};
-    DdcProblem writeAnswer = DdcProblem::none;
+    std::optional<DdcProblem> writeFailure;
     std::vector<std::uint16_t> writes; // attempted, in order
     int reads = 0;
     bool attached = true;
@@ -55,20 +65,25 @@ class ControlledConnection final : public DdcConnection {
 public:
     explicit ControlledConnection(std::shared_ptr<MonitorControls> controls) : controls(std::move(controls)) {}
 
-    DdcProblem read(DdcReading& reading) override
+    Result<DdcReading, DdcProblem> read() override
     {
         std::unique_lock lock(controls->mutex);
         controls->passGate(lock);
         ++controls->reads;
-        reading = controls->reading;
-        return controls->readAnswer;
+        if (controls->readFailure) {
+            return Failure(*controls->readFailure);
+        }
+        return controls->reading;
     }
-    DdcProblem write(std::uint16_t value) override
+    Result<void, DdcProblem> write(std::uint16_t value) override
     {
         std::unique_lock lock(controls->mutex);
         controls->writes.push_back(value);
         controls->passGate(lock);
-        return controls->writeAnswer;
+        if (controls->writeFailure) {
+            return Failure(*controls->writeFailure);
+        }
+        return {};
     }
 
 private:
@@ -85,6 +100,13 @@ protected:
         });
     }
     static bool settle(DdcMonitor& monitor) { return monitor.waitUntilIdle(std::chrono::steady_clock::now() + patience); }
+    // The level a read serves; a failed read fails the test.
+    static float level(DdcMonitor& monitor)
+    {
+        const Result<float, DdcProblem> read = monitor.brightness();
+        EXPECT_TRUE(read.ok()) << "the read failed";
+        return read.valueOr(-1.0f);
+    }
 
     std::shared_ptr<MonitorControls> controls = std::make_shared<MonitorControls>();
 };
@@ -94,16 +116,12 @@ TEST_F(DdcMonitorTest, IsProbedOnItsOwnThreadAndNotReadableBeforeThat)
     controls->setHold(true);
     auto monitor = makeMonitor();
     ASSERT_TRUE(controls->waitForExchangeAtGate());
-
-    float value = -1.0f;
-    EXPECT_EQ(monitor->brightness(value), DdcProblem::probing);
-    EXPECT_EQ(monitor->setBrightness(0.5f), DdcProblem::probing);
-    EXPECT_EQ(value, -1.0f);
+    EXPECT_EQ(problemOf(monitor->brightness()), DdcProblem::probing);
+    EXPECT_EQ(problemOf(monitor->setBrightness(0.5f)), DdcProblem::probing);
 
     controls->setHold(false);
     ASSERT_TRUE(settle(*monitor));
-    EXPECT_EQ(monitor->brightness(value), DdcProblem::none);
-    EXPECT_FLOAT_EQ(value, 0.4f);
+    EXPECT_FLOAT_EQ(level(*monitor), 0.4f);
     EXPECT_NE(controls->exchangeThread, std::this_thread::get_id());
     EXPECT_TRUE(controls->writes.empty());
 }
@@ -113,17 +131,15 @@ TEST_F(DdcMonitorTest, AHeldKeySendsTheFirstValueAndThenOnlyTheNewest)
     auto monitor = makeMonitor();
     ASSERT_TRUE(settle(*monitor));
     controls->setHold(true);
-    ASSERT_EQ(monitor->setBrightness(0.1f), DdcProblem::none);
+    ASSERT_EQ(problemOf(monitor->setBrightness(0.1f)), std::nullopt);
     ASSERT_TRUE(controls->waitForExchangeAtGate());
 
     // The monitor is busy with 0.1; every further step is taken at once and
     // read back at once.
     for (int step = 2; step <= 9; ++step) {
         const float target = static_cast<float>(step) / 10.0f;
-        ASSERT_EQ(monitor->setBrightness(target), DdcProblem::none);
-        float value = 0.0f;
-        ASSERT_EQ(monitor->brightness(value), DdcProblem::none);
-        EXPECT_FLOAT_EQ(value, target);
+        ASSERT_EQ(problemOf(monitor->setBrightness(target)), std::nullopt);
+        EXPECT_FLOAT_EQ(level(*monitor), target);
     }
     controls->setHold(false);
     ASSERT_TRUE(settle(*monitor));
@@ -135,14 +151,12 @@ TEST_F(DdcMonitorTest, ValuesAreRoundedToTheMonitorsSteps)
     controls->reading = {10, 30};
     auto monitor = makeMonitor();
     ASSERT_TRUE(settle(*monitor));
-    ASSERT_EQ(monitor->setBrightness(0.5f), DdcProblem::none); // 15
+    ASSERT_EQ(problemOf(monitor->setBrightness(0.5f)), std::nullopt); // 15
     ASSERT_TRUE(settle(*monitor));
-    ASSERT_EQ(monitor->setBrightness(0.0625f), DdcProblem::none); // 1.875 → 2
+    ASSERT_EQ(problemOf(monitor->setBrightness(0.0625f)), std::nullopt); // 1.875 → 2
     ASSERT_TRUE(settle(*monitor));
     EXPECT_EQ(controls->writes, (std::vector<std::uint16_t>{15, 2}));
-    float value = 0.0f;
-    ASSERT_EQ(monitor->brightness(value), DdcProblem::none);
-    EXPECT_FLOAT_EQ(value, 2.0f / 30.0f);
+    EXPECT_FLOAT_EQ(level(*monitor), 2.0f / 30.0f);
 }
 
 TEST_F(DdcMonitorTest, AMonitorThatStopsAnsweringMidWriteReadsAsFailedUntilItAnswersAgain)
@@ -150,49 +164,45 @@ TEST_F(DdcMonitorTest, AMonitorThatStopsAnsweringMidWriteReadsAsFailedUntilItAns
     auto monitor = makeMonitor();
     ASSERT_TRUE(settle(*monitor));
     controls->setHold(true);
-    controls->writeAnswer = DdcProblem::noAnswer;
-    ASSERT_EQ(monitor->setBrightness(0.3f), DdcProblem::none);
+    controls->writeFailure = DdcProblem::noAnswer;
+    ASSERT_EQ(problemOf(monitor->setBrightness(0.3f)), std::nullopt);
     ASSERT_TRUE(controls->waitForExchangeAtGate());
-    ASSERT_EQ(monitor->setBrightness(0.6f), DdcProblem::none);
+    ASSERT_EQ(problemOf(monitor->setBrightness(0.6f)), std::nullopt);
     {
         std::lock_guard lock(controls->mutex);
-        controls->readAnswer = DdcProblem::noAnswer;
+        controls->readFailure = DdcProblem::noAnswer;
     }
     controls->setHold(false);
     ASSERT_TRUE(settle(*monitor));
     // The newer value is dropped with the failed one: the monitor is silent.
     EXPECT_EQ(controls->writes, (std::vector<std::uint16_t>{30}));
-
-    float value = 0.0f;
-    EXPECT_EQ(monitor->brightness(value), DdcProblem::noAnswer); // asks for a probe
-    EXPECT_EQ(monitor->setBrightness(0.9f), DdcProblem::noAnswer);
+    EXPECT_EQ(problemOf(monitor->brightness()), DdcProblem::noAnswer); // asks for a probe
+    EXPECT_EQ(problemOf(monitor->setBrightness(0.9f)), DdcProblem::noAnswer);
     ASSERT_TRUE(settle(*monitor));
     controls->setHold(true);
-    EXPECT_EQ(monitor->brightness(value), DdcProblem::noAnswer); // that probe failed too; asks again
+    EXPECT_EQ(problemOf(monitor->brightness()), DdcProblem::noAnswer); // that probe failed too; asks again
     ASSERT_TRUE(controls->waitForExchangeAtGate());
     {
         std::lock_guard lock(controls->mutex);
-        controls->readAnswer = DdcProblem::none;
+        controls->readFailure.reset();
         controls->reading = {70, 100};
     }
     controls->setHold(false);
     ASSERT_TRUE(settle(*monitor));
-    ASSERT_EQ(monitor->brightness(value), DdcProblem::none);
-    EXPECT_FLOAT_EQ(value, 0.7f);
+    EXPECT_FLOAT_EQ(level(*monitor), 0.7f);
     EXPECT_EQ(controls->reads, 3);
 }
 
 TEST_F(DdcMonitorTest, ReadsOfAFailedMonitorAskForOneProbeAtATime)
 {
-    controls->readAnswer = DdcProblem::noPermission;
+    controls->readFailure = DdcProblem::noPermission;
     auto monitor = makeMonitor();
     ASSERT_TRUE(settle(*monitor));
     controls->setHold(true);
-    float value = 0.0f;
-    EXPECT_EQ(monitor->brightness(value), DdcProblem::noPermission);
+    EXPECT_EQ(problemOf(monitor->brightness()), DdcProblem::noPermission);
     ASSERT_TRUE(controls->waitForExchangeAtGate());
     for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(monitor->brightness(value), DdcProblem::noPermission);
+        EXPECT_EQ(problemOf(monitor->brightness()), DdcProblem::noPermission);
     }
     controls->setHold(false);
     ASSERT_TRUE(settle(*monitor));
@@ -207,11 +217,10 @@ TEST_F(DdcMonitorTest, AMonitorNoLongerAttachedIsNotTalkedToUntilItIsBack)
         std::lock_guard lock(controls->mutex);
         controls->attached = false;
     }
-    float value = 0.0f;
-    EXPECT_EQ(monitor->brightness(value), DdcProblem::none); // the kept value, and a look in the background
+    EXPECT_FLOAT_EQ(level(*monitor), 0.4f); // the kept value, and a look in the background
     ASSERT_TRUE(settle(*monitor));
-    EXPECT_EQ(monitor->brightness(value), DdcProblem::disconnected);
-    EXPECT_EQ(monitor->setBrightness(0.5f), DdcProblem::disconnected);
+    EXPECT_EQ(problemOf(monitor->brightness()), DdcProblem::disconnected);
+    EXPECT_EQ(problemOf(monitor->setBrightness(0.5f)), DdcProblem::disconnected);
     ASSERT_TRUE(settle(*monitor));
     EXPECT_TRUE(controls->writes.empty());
     EXPECT_EQ(controls->reads, 1);
@@ -221,10 +230,9 @@ TEST_F(DdcMonitorTest, AMonitorNoLongerAttachedIsNotTalkedToUntilItIsBack)
         controls->attached = true;
         controls->reading = {80, 100};
     }
-    EXPECT_EQ(monitor->brightness(value), DdcProblem::disconnected); // asks for a probe
+    EXPECT_EQ(problemOf(monitor->brightness()), DdcProblem::disconnected); // asks for a probe
     ASSERT_TRUE(settle(*monitor));
-    ASSERT_EQ(monitor->brightness(value), DdcProblem::none);
-    EXPECT_FLOAT_EQ(value, 0.8f);
+    EXPECT_FLOAT_EQ(level(*monitor), 0.8f);
 }
 
 TEST_F(DdcMonitorTest, StoppingDoesNotWaitForTheExchangeInProgress)
@@ -232,7 +240,7 @@ TEST_F(DdcMonitorTest, StoppingDoesNotWaitForTheExchangeInProgress)
     auto monitor = makeMonitor();
     ASSERT_TRUE(settle(*monitor));
     controls->setHold(true);
-    ASSERT_EQ(monitor->setBrightness(0.2f), DdcProblem::none);
+    ASSERT_EQ(problemOf(monitor->setBrightness(0.2f)), std::nullopt);
     ASSERT_TRUE(controls->waitForExchangeAtGate());
     monitor->stop();
     EXPECT_FALSE(monitor->hasStopped());

@@ -14,9 +14,18 @@
 
 namespace {
 
+using lumeno::Result;
+using lumeno::displayservices::AttributeError;
 using lumeno::displayservices::SysfsRoot;
 using lumeno::testing::SysfsFixture;
 namespace fs = std::filesystem;
+
+// Why a read failed; no error when it did not.
+template <typename T>
+std::error_code errorOf(const Result<T, std::error_code>& read)
+{
+    return read ? std::error_code() : read.error();
+}
 
 TEST(SysfsRoot, ResolvesLinksThatStayInsideAndRefusesOnesThatLeave)
 {
@@ -55,12 +64,13 @@ TEST(SysfsRoot, AttributesAreReadOnlyFromPlainFilesWithSingleComponentNames)
     fs::create_symlink("/etc/hostname", folder / "linked");
     SysfsRoot root(sysfs.root());
 
-    EXPECT_EQ(root.readText(folder, "status"), "connected");
-    EXPECT_EQ(root.readText(folder, "linked"), std::nullopt);
-    EXPECT_EQ(root.readText(folder, "../status"), std::nullopt);
-    EXPECT_EQ(root.readText(folder, ".."), std::nullopt);
-    EXPECT_EQ(root.readText(folder, ""), std::nullopt);
-    EXPECT_EQ(root.readText("/etc", "hostname"), std::nullopt);
+    EXPECT_EQ(root.readText(folder, "status").valueOr("(failed)"), "connected");
+    EXPECT_EQ(errorOf(root.readText(folder, "linked")), std::errc::too_many_symbolic_link_levels);
+    EXPECT_EQ(errorOf(root.readText(folder, "missing")), std::errc::no_such_file_or_directory);
+    EXPECT_EQ(errorOf(root.readText(folder, "../status")), std::errc::invalid_argument);
+    EXPECT_EQ(errorOf(root.readText(folder, "..")), std::errc::invalid_argument);
+    EXPECT_EQ(errorOf(root.readText(folder, "")), std::errc::invalid_argument);
+    EXPECT_EQ(errorOf(root.readText("/etc", "hostname")), std::errc::invalid_argument);
 }
 
 TEST(SysfsRoot, RefusesFilesLargerThanTheLimit)
@@ -70,8 +80,9 @@ TEST(SysfsRoot, RefusesFilesLargerThanTheLimit)
     sysfs.write(folder / "big", std::string(SysfsRoot::defaultLimit + 1, '7'));
     sysfs.write(folder / "exact", std::string(SysfsRoot::defaultLimit, '7'));
     SysfsRoot root(sysfs.root());
-    EXPECT_EQ(root.readText(folder, "big"), std::nullopt);
-    EXPECT_EQ(root.readText(folder, "exact")->size(), SysfsRoot::defaultLimit);
+    EXPECT_EQ(errorOf(root.readText(folder, "big")), std::errc::file_too_large);
+    EXPECT_EQ(errorOf(root.readBytes(folder, "big", SysfsRoot::defaultLimit)), std::errc::file_too_large);
+    EXPECT_EQ(root.readText(folder, "exact").valueOr("").size(), SysfsRoot::defaultLimit);
 }
 
 TEST(SysfsRoot, AShortReadIsNotTheEndOfTheFile)
@@ -94,40 +105,46 @@ TEST(SysfsRoot, AShortReadIsNotTheEndOfTheFile)
     const std::string expected{std::istreambuf_iterator<char>(whole), {}};
     ASSERT_GT(expected.size(), 8192u) << "too few mappings to need several reads";
     SysfsRoot proc("/proc/self");
-    const std::optional<std::string> maps = proc.readText(proc.path(), "maps", 1 << 20);
-    ASSERT_TRUE(maps);
+    const Result<std::string, std::error_code> maps = proc.readText(proc.path(), "maps", 1 << 20);
+    ASSERT_TRUE(maps.ok()) << errorOf(maps).message();
     EXPECT_NE(maps->find("[stack]"), std::string::npos);
     EXPECT_GT(maps->size(), 8192u);
 }
 
-TEST(SysfsRoot, NumbersArePlainDecimalsOnly)
+// The number, or why there is none as the log says it.
+TEST(SysfsRoot, NumbersArePlainDecimalsOnlyAndTheRestSaysWhy)
 {
     struct Case {
         const char* content;
-        std::optional<std::uint64_t> expected;
+        const char* expected;
     };
     const Case cases[] = {
-        {"1000\n", 1000},
-        {"  42  \n", 42},
-        {"0", 0},
-        {"", std::nullopt},
-        {"\n", std::nullopt},
-        {"-1\n", std::nullopt},
-        {"+5", std::nullopt},
-        {"12abc", std::nullopt},
-        {"0x10", std::nullopt},
-        {"1 2", std::nullopt},
-        {"99999999999999999999999", std::nullopt},
-        {"\xff\xfe", std::nullopt},
+        {"1000\n", "1000"},
+        {"  42  \n", "42"},
+        {"0", "0"},
+        {"", "level is empty"},
+        {"\n", "level is empty"},
+        {"-1\n", "level is not a number: \"-1\""},
+        {"+5", "level is not a number: \"+5\""},
+        {" 12abc\n", "level is not a number: \"12abc\""},
+        {"0x10", "level is not a number: \"0x10\""},
+        {"1 2", "level is not a number: \"1 2\""},
+        {"99999999999999999999999", "level is not a number: \"9999999999999999\u2026\""},
+        {"\xff\xfe\x1b[2J", "level is not a number: \"???[2J\""},
     };
     SysfsFixture sysfs;
     const fs::path folder = fs::canonical(sysfs.root());
     SysfsRoot root(sysfs.root());
     for (const Case& c : cases) {
-        sysfs.write(folder / "number", c.content);
-        EXPECT_EQ(root.readNumber(folder, "number"), c.expected) << "content: \"" << c.content << "\"";
+        sysfs.write(folder / "level", c.content);
+        const Result<std::uint64_t, AttributeError> number = root.readNumber(folder, "level");
+        EXPECT_EQ(number ? std::to_string(number.value()) : number.error().describe("level"), c.expected)
+            << "content: \"" << c.content << "\"";
     }
-    EXPECT_EQ(root.readNumber(folder, "missing"), std::nullopt);
+    const Result<std::uint64_t, AttributeError> missing = root.readNumber(folder, "missing");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().describe("missing"), "no readable missing");
+    EXPECT_EQ(missing.error().cause, std::errc::no_such_file_or_directory);
 }
 
 TEST(SysfsRoot, ListsFoldersAndTellsMissingFromUnreadable)

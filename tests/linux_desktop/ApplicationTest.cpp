@@ -1,6 +1,8 @@
 #include "platform/linux/desktop/QtApplication.h"
 #include "platform/linux/desktop/TerminationSignals.h"
 
+#include "RecordingDelegate.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -19,32 +21,7 @@ namespace {
 using lumeno::platform::ActivationRequest;
 using lumeno::platform::QtApplication;
 using lumeno::platform::TerminationSignals;
-
-// Writes down every delegate call; `onLaunch` runs inside did-finish-launching.
-class RecordingDelegate final : public lumeno::platform::ApplicationDelegate {
-public:
-    std::vector<std::string> calls;
-    std::function<void()> onLaunch = [] {};
-    std::function<void()> onReopen = [] {};
-
-    void applicationDidFinishLaunching() override
-    {
-        calls.emplace_back("launched");
-        onLaunch();
-    }
-    bool applicationShouldTerminateAfterLastWindowClosed() override
-    {
-        calls.emplace_back("last-window-closed");
-        return false;
-    }
-    bool applicationShouldHandleReopen(bool) override
-    {
-        calls.emplace_back("reopen");
-        onReopen();
-        return false;
-    }
-    void applicationWillTerminate() override { calls.emplace_back("will-terminate"); }
-};
+using lumeno::testing::RecordingDelegate;
 
 // Ends a test that would otherwise hang, without hiding the failure.
 class Watchdog {

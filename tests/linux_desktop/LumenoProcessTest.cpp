@@ -4,6 +4,7 @@
 #include "platform/linux/desktop/StderrLogSink.h"
 
 #include "PrivateBus.h"
+#include "RecordingDelegate.h"
 #include "WaitUntil.h"
 
 #include <QDBusConnectionInterface>
@@ -22,6 +23,7 @@ using lumeno::platform::DesktopFacilities;
 using lumeno::platform::SingleInstance;
 using lumeno::platform::StderrLogSink;
 using lumeno::testing::PrivateBus;
+using lumeno::testing::RecordingDelegate;
 using lumeno::testing::waitUntil;
 
 constexpr const char* identifier = "org.lumeno.Lumeno";
@@ -170,27 +172,6 @@ TEST(LumenoExecutable, RunsWithoutASessionBus)
 }
 
 // The running side: a second launch reaches the application as a reopen.
-class RecordingDelegate final : public lumeno::platform::ApplicationDelegate {
-public:
-    std::vector<std::string> calls;
-    std::function<void()> onLaunch = [] {};
-    std::function<void()> onReopen = [] {};
-
-    void applicationDidFinishLaunching() override
-    {
-        calls.emplace_back("launched");
-        onLaunch();
-    }
-    bool applicationShouldTerminateAfterLastWindowClosed() override { return false; }
-    bool applicationShouldHandleReopen(bool) override
-    {
-        calls.emplace_back("reopen");
-        onReopen();
-        return false;
-    }
-    void applicationWillTerminate() override { calls.emplace_back("will-terminate"); }
-};
-
 TEST(LumenoExecutable, TheRunningLumenoHearsTheSecondLaunchAsAReopen)
 {
     PrivateBus session;

@@ -9,6 +9,7 @@
 #include "StandInWatcher.h"
 #include "SysfsFixture.h"
 #include "WaitUntil.h"
+#include "WaylandSession.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -75,47 +76,30 @@ protected:
         }
         fs::create_directory_symlink(LUMENO_TEST_STAGE_DATADIR, local / "share" / "lumeno");
         fs::create_directory_symlink(LUMENO_DISPLAYSERVICES_DIR, local / "lib" / "lumeno");
-        fs::create_directories(homePath() / "runtime");
-        fs::permissions(homePath() / "runtime", fs::perms::owner_all);
     }
+
+    WaylandSession session() const { return {bus.address(), desktop, homePath(), sysfs.root()}; }
 
     void writeDefaults(bool approvedBefore)
     {
-        const fs::path folder = homePath() / ".config" / "org.lumeno.Lumeno";
-        fs::create_directories(folder);
-        std::ofstream(folder / "defaults.conf") << "[Defaults]\nhasSeenSetup=true\nportalShortcutsApproved="
-                                                << (approvedBefore ? "true" : "false") << "\n";
+        const fs::path file = session().defaultsFile();
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "[Defaults]\nhasSeenSetup=true\nportalShortcutsApproved="
+                            << (approvedBefore ? "true" : "false") << "\n";
     }
 
     std::string defaults() const
     {
-        std::ifstream file(homePath() / ".config" / "org.lumeno.Lumeno" / "defaults.conf");
+        std::ifstream file(session().defaultsFile());
         return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     }
 
     void startLumeno()
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromStdString(bus.address()));
-        environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("unix:path=") + home.path() +
-                                                                          QStringLiteral("/no-bus"));
-        // Qt draws offscreen; the session says Wayland, which is what
-        // decides how Lumeno takes the keys.
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
-        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-lumeno-test"));
-        environment.remove(QStringLiteral("DISPLAY"));
-        environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), desktop);
-        environment.remove(QStringLiteral("SWAYSOCK"));
+        QProcessEnvironment environment = session().environment();
         for (const auto& [name, value] : sessionExtras) {
             environment.insert(name, value);
         }
-        environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path() + QStringLiteral("/runtime"));
-        environment.insert(QStringLiteral("LUMENO_SYSFS_ROOT"), QString::fromStdString(sysfs.root().string()));
-        environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
-        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
         lumeno.setProcessEnvironment(environment);
         lumeno.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         lumeno.start(QString::fromStdString((homePath() / ".local" / "bin" / "lumeno").string()), QStringList());

@@ -5,6 +5,7 @@
 #include "RecordingLog.h"
 #include "SysfsFixture.h"
 #include "WaitUntil.h"
+#include "WaylandSession.h"
 
 #include "platform/linux/portal/GlobalShortcutsClient.h"
 
@@ -136,31 +137,17 @@ TEST_F(PlasmaPortal, ThroughThePortalAKeyPressStepsTheDisplay)
     // in an earlier run.
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    const std::filesystem::path config = std::filesystem::path(home.path().toStdString()) / "config";
-    std::filesystem::create_directories(config / "org.lumeno.Lumeno");
-    std::ofstream(config / "org.lumeno.Lumeno" / "defaults.conf")
-        << "[Defaults]\nhasSeenSetup=true\nportalShortcutsApproved=true\n";
     SysfsFixture sysfs;
+    const WaylandSession session{stack->address(), QStringLiteral("KDE"), home.path().toStdString(), sysfs.root()};
+    std::filesystem::create_directories(session.defaultsFile().parent_path());
+    std::ofstream(session.defaultsFile()) << "[Defaults]\nhasSeenSetup=true\nportalShortcutsApproved=true\n";
     const Laptop laptop = makeLaptop(sysfs);
     const auto backlight = [&] { return sysfs.readNumber(laptop.backlight / "brightness"); };
     const std::optional<int> atLaunch = backlight();
     ASSERT_TRUE(atLaunch);
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromStdString(stack->address()));
-    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("unix:path=") + home.path() +
-                                                                      QStringLiteral("/no-bus"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
-    environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-lumeno-test"));
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("KDE"));
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(config.string()));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-    environment.insert(QStringLiteral("LUMENO_SYSFS_ROOT"), QString::fromStdString(sysfs.root().string()));
     QProcess lumeno;
-    lumeno.setProcessEnvironment(environment);
+    lumeno.setProcessEnvironment(session.environment());
     lumeno.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     lumeno.start(QStringLiteral(LUMENO_EXECUTABLE), QStringList());
     ASSERT_TRUE(lumeno.waitForStarted());

@@ -55,7 +55,7 @@ protected:
     std::unique_ptr<SetupWindowController> makeController()
     {
         return std::make_unique<SetupWindowController>(SetupWindowController::Facilities{
-            mainQueue, widgets, fonts, localization, application, workspace, bundle});
+            {mainQueue, widgets, fonts, localization, application}, workspace, bundle});
     }
 
     platform::WidgetWindow& window() { return dynamic_cast<platform::WidgetWindow&>(controller->window()); }

@@ -72,7 +72,7 @@ protected:
     std::unique_ptr<SetupWindowController> makeController()
     {
         return std::make_unique<SetupWindowController>(SetupWindowController::Facilities{
-            mainQueue, widgets, fonts, localization, application, workspace, bundle});
+            {mainQueue, widgets, fonts, localization, application}, workspace, bundle});
     }
 
     // Starts over with a new controller, as on the first showing.

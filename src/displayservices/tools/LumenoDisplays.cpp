@@ -90,10 +90,8 @@ std::string device(const DisplayInspection& display)
 // Why a display cannot be read or written, in words that say what to do.
 std::string explainProblem(const DisplayInspection& display, const DisplaySettings& settings)
 {
-    if (display.kind == ControlKind::ddc) {
-        switch (display.ddcProblem) {
-        case DdcProblem::none:
-            break;
+    if (display.kind == ControlKind::ddc && display.ddcProblem) {
+        switch (*display.ddcProblem) {
         case DdcProblem::probing:
             return "monitor is still being detected (try again)";
         case DdcProblem::libraryMissing:

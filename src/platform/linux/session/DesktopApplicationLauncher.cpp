@@ -23,12 +23,12 @@ DesktopApplicationLauncher::DesktopApplicationLauncher(Logger logger) : logger(s
 bool DesktopApplicationLauncher::launch(const std::filesystem::path& desktopFile) const
 {
     const std::string file = desktopFile.string();
-    const TextFile::Read read = TextFile::read(desktopFile);
-    if (read.outcome != TextFile::Read::Outcome::read) {
+    const Result<std::string, TextFile::ReadFailure> read = TextFile::read(desktopFile);
+    if (!read) {
         logger.error("Not opening " + file + ": it cannot be read.");
         return false;
     }
-    const DesktopEntryParse parsed = DesktopEntry::parse(read.contents);
+    const DesktopEntryParse parsed = DesktopEntry::parse(read.value());
     if (!parsed.entry || !parsed.entry->hasGroup(mainGroup)) {
         logger.error("Not opening " + file + ": it is not a desktop file.");
         return false;

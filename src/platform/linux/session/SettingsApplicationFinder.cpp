@@ -129,11 +129,11 @@ std::optional<fs::path> SettingsApplicationFinder::findById(std::string_view des
 // menus (gnome-keyboard-panel.desktop) yet meant to be started.
 bool SettingsApplicationFinder::usable(const fs::path& file) const
 {
-    const TextFile::Read read = TextFile::read(file);
-    if (read.outcome != TextFile::Read::Outcome::read) {
+    const Result<std::string, TextFile::ReadFailure> read = TextFile::read(file);
+    if (!read) {
         return false;
     }
-    const std::optional<DesktopEntry> entry = DesktopEntry::parse(read.contents).entry;
+    const std::optional<DesktopEntry> entry = DesktopEntry::parse(read.value()).entry;
     if (!entry || entry->string(mainGroup, "Type") != "Application" || !entry->string(mainGroup, "Exec")) {
         return false;
     }

@@ -126,15 +126,14 @@ LoginItemStatus AutostartLoginItems::status() const
     if (!path) {
         return LoginItemStatus::notRegistered;
     }
-    const TextFile::Read file = TextFile::read(*path);
-    if (file.outcome == TextFile::Read::Outcome::failed) {
-        logOnce("Autostart entry unusable, so Lumeno does not open at login: " + file.error);
+    const Result<std::string, TextFile::ReadFailure> file = TextFile::read(*path);
+    if (!file) {
+        if (!file.error().isMissing()) {
+            logOnce("Autostart entry unusable, so Lumeno does not open at login: " + file.error().message);
+        }
         return LoginItemStatus::notRegistered;
     }
-    if (file.outcome == TextFile::Read::Outcome::missing) {
-        return LoginItemStatus::notRegistered;
-    }
-    const DesktopEntryParse parsed = DesktopEntry::parse(file.contents);
+    const DesktopEntryParse parsed = DesktopEntry::parse(file.value());
     if (!parsed.entry) {
         logOnce("Autostart entry " + path->string() + " is not a desktop entry (" + parsed.error
                 + "), so Lumeno does not open at login");
@@ -155,12 +154,12 @@ LoginItemStatus AutostartLoginItems::status() const
 Result<void, LoginItemError> AutostartLoginItems::takeOwnEntry(DesktopEntry& entry) const
 {
     const fs::path path = entryPath();
-    const TextFile::Read file = TextFile::read(path);
-    if (file.outcome == TextFile::Read::Outcome::missing) {
+    const Result<std::string, TextFile::ReadFailure> file = TextFile::read(path);
+    if (!file && file.error().isMissing()) {
         return {};
     }
-    if (file.outcome == TextFile::Read::Outcome::read) {
-        if (std::optional<DesktopEntry> existing = DesktopEntry::parse(file.contents).entry) {
+    if (file) {
+        if (std::optional<DesktopEntry> existing = DesktopEntry::parse(file.value()).entry) {
             entry = std::move(*existing);
             return {};
         }

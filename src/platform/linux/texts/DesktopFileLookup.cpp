@@ -71,11 +71,11 @@ std::optional<fs::path> DesktopFileLookup::find(std::string_view desktopId) cons
             }
             // The first file found is the one that counts, even when it
             // hides the application from the folders after it.
-            const TextFile::Read file = TextFile::read(candidate);
-            if (file.outcome != TextFile::Read::Outcome::read) {
+            const Result<std::string, TextFile::ReadFailure> file = TextFile::read(candidate);
+            if (!file) {
                 return std::nullopt;
             }
-            const DesktopEntryParse parsed = DesktopEntry::parse(file.contents);
+            const DesktopEntryParse parsed = DesktopEntry::parse(file.value());
             if (!parsed.entry || parsed.entry->boolean("Desktop Entry", "Hidden") == true) {
                 return std::nullopt;
             }

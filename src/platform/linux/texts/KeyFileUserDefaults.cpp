@@ -25,15 +25,15 @@ KeyFileUserDefaults KeyFileUserDefaults::inConfigFolder(const fs::path& configHo
 
 void KeyFileUserDefaults::load()
 {
-    const TextFile::Read read = TextFile::read(file);
+    const Result<std::string, TextFile::ReadFailure> read = TextFile::read(file);
     std::string problem;
-    if (read.outcome == TextFile::Read::Outcome::missing) {
-        return;
-    }
-    if (read.outcome == TextFile::Read::Outcome::failed) {
-        problem = read.error;
+    if (!read) {
+        if (read.error().isMissing()) {
+            return;
+        }
+        problem = read.error().message;
     } else {
-        DesktopEntryParse parsed = DesktopEntry::parse(read.contents);
+        DesktopEntryParse parsed = DesktopEntry::parse(read.value());
         if (parsed.entry) {
             values = std::move(*parsed.entry);
             return;

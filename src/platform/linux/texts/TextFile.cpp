@@ -83,15 +83,14 @@ fs::path finalTarget(const fs::path& path)
 
 } // namespace
 
-TextFile::Read TextFile::read(const fs::path& path)
+Result<std::string, TextFile::ReadFailure> TextFile::read(const fs::path& path)
 {
+    using Kind = ReadFailure::Kind;
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd) {
         // A file where a folder should be leaves nothing to read either.
-        if (errno == ENOENT || errno == ENOTDIR) {
-            return {Read::Outcome::missing, {}, {}};
-        }
-        return {Read::Outcome::failed, {}, failure("cannot read", path, errno)};
+        const Kind kind = (errno == ENOENT || errno == ENOTDIR) ? Kind::missing : Kind::unreadable;
+        return Failure(ReadFailure{kind, failure("cannot read", path, errno)});
     }
     std::string contents;
     char buffer[8192];
@@ -101,17 +100,17 @@ TextFile::Read TextFile::read(const fs::path& path)
             continue;
         }
         if (count < 0) {
-            return {Read::Outcome::failed, {}, failure("cannot read", path, errno)};
+            return Failure(ReadFailure{Kind::unreadable, failure("cannot read", path, errno)});
         }
         if (count == 0) {
             break;
         }
         contents.append(buffer, static_cast<std::size_t>(count));
         if (contents.size() > largestFile) {
-            return {Read::Outcome::failed, {}, "cannot read " + path.string() + ": larger than 1 MiB"};
+            return Failure(ReadFailure{Kind::tooLarge, "cannot read " + path.string() + ": larger than 1 MiB"});
         }
     }
-    return {Read::Outcome::read, std::move(contents), {}};
+    return contents;
 }
 
 Result<void, std::string> TextFile::writeAtomically(const fs::path& requested, std::string_view contents,

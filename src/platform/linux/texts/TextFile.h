@@ -15,14 +15,21 @@ namespace lumeno::platform {
 // or for the user, naming the file and the system's reason.
 class TextFile {
 public:
-    struct Read {
-        enum class Outcome { read, missing, failed };
-        Outcome outcome;
-        std::string contents; // when read
-        std::string error;    // when failed
+    // Why a file could not be read. Most callers start afresh when it is
+    // missing and report anything else.
+    struct ReadFailure {
+        enum class Kind {
+            missing,    // no such file, or a file where a folder should be
+            unreadable, // refused, a folder, a failing disk
+            tooLarge,   // far larger than any file of ours
+        };
+        Kind kind;
+        std::string message; // "cannot read <path>: <the system's reason>"
+
+        bool isMissing() const { return kind == Kind::missing; }
     };
 
-    static Read read(const std::filesystem::path& path);
+    static Result<std::string, ReadFailure> read(const std::filesystem::path& path);
 
     // Replaces `path` so that a reader, or the file after a crash or power
     // loss, holds either the old or the new contents in full: a temporary

@@ -99,22 +99,20 @@ QString UpdatePreferences::defaultPath(const QString& bundleIdentifier)
 
 void UpdatePreferences::load()
 {
-    const TextFile::Read read = TextFile::read(path);
-    switch (read.outcome) {
-    case TextFile::Read::Outcome::missing:
+    const Result<std::string, TextFile::ReadFailure> read = TextFile::read(path);
+    if (!read) {
+        if (!read.error().isMissing()) {
+            setAside(read.error().message);
+        }
         return;
-    case TextFile::Read::Outcome::failed:
-        setAside(read.error);
-        return;
-    case TextFile::Read::Outcome::read:
-        break;
     }
-    if (read.contents.size() > largestFile) {
+    const std::string& contents = read.value();
+    if (contents.size() > largestFile) {
         setAside("cannot use " + path.string() + ": larger than " + std::to_string(largestFile) + " bytes");
-    } else if (!isText(read.contents)) {
+    } else if (!isText(contents)) {
         setAside("cannot use " + path.string() + ": it is not text");
     } else {
-        readLines(read.contents);
+        readLines(contents);
     }
 }
 
