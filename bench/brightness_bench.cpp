@@ -34,10 +34,9 @@ void BM_AdjustFourDisplays(benchmark::State& state)
     lumeno::DisplayManager manager{displays, [&ids] { return ids; }, [] { return lumeno::platform::DisplayID{1}; }};
 
     float last = 0.0f;
-    auto controller = lumeno::BrightnessController::create({dispatch, mainQueue, log, "org.lumeno.Lumeno"}, manager,
-                                                           [&last](std::optional<float> value) {
-                                                               last = value.value_or(-1.0f);
-                                                           });
+    auto controller = std::make_unique<lumeno::BrightnessController>(
+        lumeno::BrightnessController::Environment{dispatch, mainQueue, log, "org.lumeno.Lumeno"}, manager,
+        [&last](std::optional<float> value) { last = value.value_or(-1.0f); });
     bool up = true;
     int completed = 0;
     for (auto _ : state) {

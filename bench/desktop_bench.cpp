@@ -14,6 +14,12 @@
 //                     proxy: wake-ups and X requests per minute while idle
 //
 // Build the release preset and run build/release/bench/desktop_bench.
+//
+// Last measured (release, three runs, 2 shared cores at load 6 to 8):
+// launch to ready 55 / 189 / 93 ms; 29.7 MiB; idle wake-ups 0 / 0 / 0 in
+// 10 s with the keys grabbed; keys held by another program 66 / 66 / 84
+// wake-ups and 30 / 30 / 30 X requests per minute (one per timer tick), no
+// new X connections.
 #include "ChildProcess.h"
 #include "SysfsFixture.h"
 #include "TestXClient.h"

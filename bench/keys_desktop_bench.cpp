@@ -11,6 +11,14 @@
 //                          goal median <= 20 ms
 //
 // Build the release preset and run build/release/bench/keys_desktop_bench.
+//
+// Last measured (release, three runs, 2 shared cores at load 6 to 8 from
+// other builds): key press median 1.20 / 2.76 / 3.46 ms, p90 6.8 / 10.0 /
+// 7.0 ms, so the key goal is not met under that load; step median 13.5 /
+// 12.4 / 10.3 ms, p90 24.3 / 23.3 / 16.6 ms.
+// On the same machine idle (load below 1), six runs: key press median 0.92 /
+// 1.01 / 0.57 / 0.58 / 1.12 / 0.99 ms, p90 2.17 / 1.51 / 1.13 / 0.95 / 1.79 /
+// 1.41 ms (both goals met in four of six); step median 5.3 to 5.9 ms.
 #include "ChildProcess.h"
 #include "SysfsFixture.h"
 #include "TestXClient.h"

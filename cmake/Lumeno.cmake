@@ -43,7 +43,7 @@ function(lumeno_add_test name)
 endfunction()
 
 # A GoogleTest executable for the desktop platform: it runs inside a
-# QApplication on Qt's offscreen platform (tests/linux_support starts
+# QApplication on Qt's offscreen platform (tests/support starts
 # everything else a test needs: private buses, an X server).
 function(lumeno_add_desktop_test name)
   # TIMEOUT: seconds each test may take (default 120), for tests that drive
@@ -57,5 +57,5 @@ function(lumeno_add_desktop_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} lumeno_linux_testsupport GTest::gtest GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/linux_support/lsan.supp:print_suppressions=0")
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0")
 endfunction()

@@ -176,6 +176,10 @@
         <translation>Schließen Sie einen unterstützten Bildschirm an und wecken Sie ihn auf, klicken Sie dann auf „Erneut prüfen“.</translation>
     </message>
     <message>
+        <source>What Lumeno found:</source>
+        <translation>Was Lumeno vorgefunden hat:</translation>
+    </message>
+    <message>
         <source>Quit and reopen Lumeno. If needed, follow Permission Help below.</source>
         <translation>Ein anderes Programm verwendet die Helligkeitstasten. Schalten Sie dessen Helligkeitskürzel in den Tastatur- oder Energieeinstellungen Ihrer Arbeitsumgebung aus und klicken Sie dann auf „Erneut prüfen“.</translation>
     </message>

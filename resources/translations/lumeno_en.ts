@@ -179,6 +179,10 @@
         <translation>Connect and wake a supported display, then click Check Again.</translation>
     </message>
     <message>
+        <source>What Lumeno found:</source>
+        <translation>What Lumeno found:</translation>
+    </message>
+    <message>
         <source>Quit and reopen Lumeno. If needed, follow Permission Help below.</source>
         <translation>Another program is using the brightness keys. Turn off its brightness shortcuts in your desktop’s keyboard or power settings, then click Check Again.</translation>
     </message>

@@ -12,12 +12,7 @@
 
 namespace lumeno {
 
-std::shared_ptr<AppDelegate> AppDelegate::create(platform::Platform& platform)
-{
-    return std::make_shared<AppDelegate>(Passkey{}, platform);
-}
-
-AppDelegate::AppDelegate(Passkey, platform::Platform& platform)
+AppDelegate::AppDelegate(platform::Platform& platform)
     : platform(platform),
       logger(platform.logSink, platform.bundle.identifier(), "lifecycle"),
       keyTap(std::make_unique<BrightnessKeyTap>(BrightnessKeyTap::Environment{

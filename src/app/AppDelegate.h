@@ -2,6 +2,7 @@
 
 #include "app/SetupState.h"
 #include "common/BrightnessDirection.h"
+#include "common/WeakPtr.h"
 #include "platform/Application.h"
 #include "platform/Displays.h"
 #include "platform/Logging.h"
@@ -14,7 +15,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <type_traits>
 #include <vector>
 
 namespace lumeno {
@@ -31,18 +31,13 @@ class SetupWindowController;
 // thread. Its work is spread by concern over AppDelegate*.cpp: construction
 // and the delegate calls here, the setup evaluation and refresh cycle, the
 // system events and termination, and the launch.
-class AppDelegate final : public platform::ApplicationDelegate, public std::enable_shared_from_this<AppDelegate> {
-    struct Passkey {
-        explicit Passkey() = default;
-    };
-
+class AppDelegate final : public platform::ApplicationDelegate {
 public:
     // The initializer: creates the key tap, the login-item manager and the
     // updater, and nothing else.
-    static std::shared_ptr<AppDelegate> create(platform::Platform& platform);
-    AppDelegate(Passkey, platform::Platform& platform);
+    explicit AppDelegate(platform::Platform& platform);
     // A coordinator that goes without terminating still takes back its
-    // registrations: the display callback carries a raw pointer to it.
+    // registrations: the display callback's user info belongs to it.
     ~AppDelegate() override;
     AppDelegate(const AppDelegate&) = delete;
     AppDelegate& operator=(const AppDelegate&) = delete;
@@ -94,6 +89,7 @@ private:
     void handleBrightnessChange(std::optional<float> value);
     void handlePermissionLost();
     void finishInitialSync(bool canControl);
+    void showDisplayFaults(std::vector<std::string> faults);
 
     // System events.
     void installObservers();
@@ -115,21 +111,13 @@ private:
     bool setupWindowVisible() const;
     void requireMainThread(const char* where) const;
 
-    // A callback that reaches this coordinator only while it exists; when it
-    // is gone the callback does nothing, or answers a default (false).
-    template <typename Method>
-    auto weakly(Method method)
-    {
-        return [weak = weak_from_this(), method](auto... args) {
-            using Result = std::invoke_result_t<Method, AppDelegate&, decltype(args)...>;
-            if (auto self = weak.lock()) {
-                return std::invoke(method, *self, args...);
-            }
-            if constexpr (!std::is_void_v<Result>) {
-                return Result{};
-            }
-        };
-    }
+    // The display callback's user info. The callback may come on any thread,
+    // where the coordinator must not be looked at; this carries it to the
+    // main queue, and whether the coordinator is still there is asked there.
+    struct DisplayChangeHop {
+        platform::MainQueue& mainQueue;
+        WeakPtr<AppDelegate> coordinator;
+    };
 
     // The one value Lumeno keeps between runs: whether the setup window was
     // ever shown.
@@ -144,12 +132,17 @@ private:
     std::unique_ptr<SetupWindowController> setupWindow;
     SetupState::Displays displayState = SetupState::Displays::checking;
     std::optional<SetupState> lastSetupState;
-    std::shared_ptr<BrightnessController> controller;
-    std::shared_ptr<BrightnessStatusItem> statusItem;
+    std::unique_ptr<BrightnessController> controller;
+    std::unique_ptr<BrightnessStatusItem> statusItem;
     bool canControlDisplays = false;
+    // The last faults the display service told of while no display could be
+    // controlled.
+    std::vector<std::string> displayFaults;
     std::unique_ptr<platform::Timer> permissionTimer;
     std::shared_ptr<platform::WorkItem> refreshWork;
     std::vector<platform::ObserverToken> observers;
+    // Present while the display callback may be registered.
+    std::unique_ptr<DisplayChangeHop> displayChangeHop;
     bool observesDisplays = false;
     bool isSleeping = false;
     bool isTerminating = false;
@@ -166,6 +159,9 @@ private:
     };
     std::optional<StepRequests> stepsInFlight;
     StepRequests stepsWaiting;
+
+    // Every callback the coordinator hands out reaches it through this.
+    WeakPtrFactory<AppDelegate> weakFactory{*this};
 };
 
 } // namespace lumeno

@@ -41,15 +41,15 @@ void AppDelegate::launch()
 
     updater->start();
 
-    statusItem = BrightnessStatusItem::create(
+    statusItem = std::make_unique<BrightnessStatusItem>(
         BrightnessStatusItem::Facilities{platform.statusBar, platform.menus, platform.images, platform.fonts,
                                          platform.percentFormatter, platform.levelIndicator, platform.localization,
                                          platform.mainQueue, platform.application, platform.alerts,
                                          platform.aboutPanel, platform.loginItems, platform.bundle, platform.logSink,
                                          platform.widgets},
         loginItems, updater);
-    statusItem->onShowSetup = weakly(&AppDelegate::showSetupWindow);
-    statusItem->onRefresh = weakly(&AppDelegate::refreshKeyTap);
+    statusItem->onShowSetup = weakFactory.weakly(&AppDelegate::showSetupWindow);
+    statusItem->onRefresh = weakFactory.weakly(&AppDelegate::refreshKeyTap);
 
     installObservers();
 
@@ -72,14 +72,14 @@ void AppDelegate::launch()
         [&displays] { return systemActiveDisplayIDs(displays); },
         [&displays] { return displays.mainDisplayID(); },
     };
-    controller = BrightnessController::create(
-        {platform.dispatch, platform.mainQueue, platform.logSink, platform.bundle.identifier()}, std::move(manager),
-        weakly(&AppDelegate::handleBrightnessChange));
+    controller = std::make_unique<BrightnessController>(
+        BrightnessController::Environment{platform.dispatch, platform.mainQueue, platform.logSink, platform.bundle.identifier()}, std::move(manager),
+        weakFactory.weakly(&AppDelegate::handleBrightnessChange));
 
-    keyTap->onKeyDown = weakly(&AppDelegate::handleKeyDown);
-    keyTap->onPermissionLost = weakly(&AppDelegate::handlePermissionLost);
+    keyTap->onKeyDown = weakFactory.weakly(&AppDelegate::handleKeyDown);
+    keyTap->onPermissionLost = weakFactory.weakly(&AppDelegate::handlePermissionLost);
 
-    controller->adjust(std::nullopt, weakly(&AppDelegate::finishInitialSync));
+    controller->adjust(std::nullopt, weakFactory.weakly(&AppDelegate::finishInitialSync));
 
     refreshKeyTap();
 

@@ -58,13 +58,33 @@ void AppDelegate::setCanControlDisplays(bool canControl)
 {
     canControlDisplays = canControl;
     displayState = canControl ? SetupState::Displays::available : SetupState::Displays::unavailable;
+    if (canControl) {
+        displayFaults.clear();
+    } else if (controller) {
+        // Asked after the adjustment that just failed, so it tells of the
+        // same reads and writes.
+        controller->findFaults(weakFactory.weakly(&AppDelegate::showDisplayFaults));
+    }
+}
+
+void AppDelegate::showDisplayFaults(std::vector<std::string> faults)
+{
+    // Late: the displays came back in the meantime, and the faults with them.
+    if (isTerminating || displayState != SetupState::Displays::unavailable || faults == displayFaults) {
+        return;
+    }
+    displayFaults = std::move(faults);
+    updateSetupState();
 }
 
 void AppDelegate::updateSetupState()
 {
     const bool installed = isInstalled();
     const bool trusted = platform.accessibility.isProcessTrusted();
-    const SetupState state{installed, trusted, keyTapActive(), displayState};
+    SetupState state{installed, trusted, keyTapActive(), displayState};
+    if (displayState == SetupState::Displays::unavailable) {
+        state.displayFaults = displayFaults;
+    }
     if (lastSetupState == state) {
         return;
     }
@@ -112,7 +132,7 @@ void AppDelegate::startPermissionTimer()
         return;
     }
     auto timer = platform.timers.makeRepeatingTimer(permissionPollInterval, permissionPollTolerance,
-                                                    weakly(&AppDelegate::refreshKeyTap));
+                                                    weakFactory.weakly(&AppDelegate::refreshKeyTap));
     timer->addToMainRunLoop();
     permissionTimer = std::move(timer);
 }
@@ -133,12 +153,12 @@ void AppDelegate::showSetupWindow()
             platform.workspace, platform.bundle});
         // The next evaluation reaches the new window even if nothing changed.
         lastSetupState.reset();
-        setupWindow->onOpenSettings = weakly(&AppDelegate::openAccessibilitySettings);
-        setupWindow->onCheckAgain = weakly([](AppDelegate& self) {
+        setupWindow->onOpenSettings = weakFactory.weakly(&AppDelegate::openAccessibilitySettings);
+        setupWindow->onCheckAgain = weakFactory.weakly([](AppDelegate& self) {
             self.refreshKeyTap();
             self.scheduleRefresh();
         });
-        setupWindow->onClose = weakly(&AppDelegate::refreshKeyTap);
+        setupWindow->onClose = weakFactory.weakly(&AppDelegate::refreshKeyTap);
         if (platform.keysAssistance) {
             setupWindow->offerKeysAssistance(*platform.keysAssistance);
         }
@@ -184,7 +204,7 @@ void AppDelegate::scheduleRefresh()
 void AppDelegate::scheduleRefreshAttempt(int attempt, std::int64_t generation)
 {
     auto work = platform::WorkItem::make(
-        weakly([generation, attempt](AppDelegate& self) { self.runRefreshAttempt(generation, attempt); }));
+        weakFactory.weakly([generation, attempt](AppDelegate& self) { self.runRefreshAttempt(generation, attempt); }));
     // The item this replaces is the one finishing now, or one already cancelled.
     refreshWork = work;
     platform.mainQueue.asyncAfter(refreshDelay(attempt), std::move(work));
@@ -195,7 +215,7 @@ void AppDelegate::runRefreshAttempt(std::int64_t generation, int attempt)
     if (isSleeping || isTerminating || generation != refreshGeneration || !controller) {
         return;
     }
-    controller->adjust(std::nullopt, weakly([generation, attempt](AppDelegate& self, bool canControl) {
+    controller->adjust(std::nullopt, weakFactory.weakly([generation, attempt](AppDelegate& self, bool canControl) {
                            self.finishRefreshAttempt(canControl, generation, attempt);
                        }));
 }
@@ -219,7 +239,7 @@ bool AppDelegate::handleKeyDown(BrightnessDirection direction)
         return false;
     }
     if (canControlDisplays) {
-        controller->adjust(direction, weakly(&AppDelegate::finishKeyAdjustment));
+        controller->adjust(direction, weakFactory.weakly(&AppDelegate::finishKeyAdjustment));
         return true;
     }
     // The key goes on to the system; the displays are probed again, so that
@@ -243,7 +263,7 @@ void AppDelegate::finishKeyAdjustment(bool canControl)
 void AppDelegate::startStepRequests()
 {
     stepsInFlight = std::exchange(stepsWaiting, StepRequests{});
-    controller->adjustBy(stepsInFlight->steps, weakly(&AppDelegate::finishStepRequests));
+    controller->adjustBy(stepsInFlight->steps, weakFactory.weakly(&AppDelegate::finishStepRequests));
 }
 
 void AppDelegate::finishStepRequests(bool canControl)

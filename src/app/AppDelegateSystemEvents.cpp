@@ -12,18 +12,20 @@ namespace lumeno {
 
 void AppDelegate::installObservers()
 {
-    // The user info is this coordinator, unretained; the callback is removed
-    // again at termination.
+    // The callback is removed again at termination; its user info stays
+    // until the coordinator goes.
+    displayChangeHop = std::make_unique<DisplayChangeHop>(DisplayChangeHop{platform.mainQueue, weakFactory.weakPtr()});
     observesDisplays = platform.displays.registerReconfigurationCallback(&AppDelegate::handleDisplayReconfiguration,
-                                                                         this) == platform::statusSuccess;
+                                                                         displayChangeHop.get()) ==
+                       platform::statusSuccess;
 
     using platform::WorkspaceNotification;
     for (WorkspaceNotification wake : {WorkspaceNotification::didWake, WorkspaceNotification::screensDidWake,
                                        WorkspaceNotification::sessionDidBecomeActive}) {
-        observers.push_back(platform.workspace.addObserver(wake, weakly(&AppDelegate::handleWake)));
+        observers.push_back(platform.workspace.addObserver(wake, weakFactory.weakly(&AppDelegate::handleWake)));
     }
     observers.push_back(
-        platform.workspace.addObserver(WorkspaceNotification::willSleep, weakly(&AppDelegate::handleWillSleep)));
+        platform.workspace.addObserver(WorkspaceNotification::willSleep, weakFactory.weakly(&AppDelegate::handleWillSleep)));
 }
 
 void AppDelegate::handleWake()
@@ -65,13 +67,10 @@ void AppDelegate::handleDisplayReconfiguration(platform::DisplayID, bool beginCo
     if (!userInfo || beginConfiguration) {
         return;
     }
-    auto* delegate = static_cast<AppDelegate*>(userInfo);
-    // May arrive on any thread: hand over to the main queue, keeping the
-    // coordinator alive until the task has run.
-    if (auto self = delegate->weak_from_this().lock()) {
-        platform::MainQueue& mainQueue = self->platform.mainQueue;
-        mainQueue.async([self = std::move(self)] { self->scheduleRefresh(); });
-    }
+    const auto& hop = *static_cast<const DisplayChangeHop*>(userInfo);
+    // May arrive on any thread: the weak reference is only copied here, and
+    // read once the task runs on the main thread.
+    hop.mainQueue.async(weakly(hop.coordinator, &AppDelegate::scheduleRefresh));
 }
 
 void AppDelegate::removeObservers()
@@ -80,7 +79,8 @@ void AppDelegate::removeObservers()
         platform.workspace.removeObserver(token);
     }
     if (observesDisplays) {
-        platform.displays.removeReconfigurationCallback(&AppDelegate::handleDisplayReconfiguration, this);
+        platform.displays.removeReconfigurationCallback(&AppDelegate::handleDisplayReconfiguration,
+                                                        displayChangeHop.get());
     }
 }
 

@@ -8,12 +8,11 @@ namespace lumeno {
 int runLumeno(platform::Platform& platform)
 {
     platform::Application& application = platform.application;
-    std::shared_ptr<AppDelegate> delegate = AppDelegate::create(platform);
-    application.setDelegate(delegate.get());
+    AppDelegate delegate(platform);
+    application.setDelegate(&delegate);
     application.setActivationPolicy(platform::ActivationPolicy::accessory);
     application.run();
     application.setDelegate(nullptr);
-    delegate.reset();
     return 0;
 }
 

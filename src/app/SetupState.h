@@ -20,6 +20,9 @@ struct SetupState {
     bool accessibilityTrusted = false;
     bool keyTapActive = false;
     Displays displays = Displays::checking;
+    // While no display can be controlled: what the display service found
+    // wrong with them, one line each, in its own words. Empty otherwise.
+    std::vector<std::string> displayFaults = {};
 
     // The headline, in English: also the key of its translation.
     std::string_view englishTitle() const;

@@ -23,15 +23,7 @@ float clamped(float target)
 
 } // namespace
 
-std::shared_ptr<BrightnessController> BrightnessController::create(const Environment& environment,
-                                                                   DisplayManager displays,
-                                                                   BrightnessChange onBrightnessChange)
-{
-    return std::make_shared<BrightnessController>(Passkey{}, environment, std::move(displays),
-                                                  std::move(onBrightnessChange));
-}
-
-BrightnessController::BrightnessController(Passkey, const Environment& environment, DisplayManager displays,
+BrightnessController::BrightnessController(const Environment& environment, DisplayManager displays,
                                            BrightnessChange onBrightnessChange)
     : mainQueue(environment.mainQueue),
       logger(environment.logSink, environment.bundleIdentifier, "brightness"),
@@ -40,6 +32,11 @@ BrightnessController::BrightnessController(Passkey, const Environment& environme
       displays(std::move(displays)),
       onBrightnessChange(std::move(onBrightnessChange))
 {
+}
+
+BrightnessController::~BrightnessController()
+{
+    finish();
 }
 
 void BrightnessController::adjust(std::optional<BrightnessDirection> direction, Completion completion)
@@ -54,13 +51,35 @@ void BrightnessController::adjustBy(int steps, Completion completion)
 
 void BrightnessController::enqueue(std::optional<int> steps, Completion completion)
 {
+    WeakPtr<BrightnessController> target = weakFactory.weakPtr();
     if (!queue) {
-        report(std::nullopt, std::move(completion));
+        report(std::move(target), std::nullopt, std::move(completion));
         return;
     }
-    queue->async([self = shared_from_this(), steps, completion = std::move(completion)]() mutable {
-        const std::optional<float> result = self->finished ? std::nullopt : self->perform(steps);
-        self->report(result, std::move(completion));
+    // `this` is safe on the queue: the queue is this controller's, and it is
+    // drained and joined before the controller goes. The weak reference is
+    // only carried back, and read on the main thread.
+    queue->async([this, target = std::move(target), steps, completion = std::move(completion)]() mutable {
+        const std::optional<float> result = finished ? std::nullopt : perform(steps);
+        report(std::move(target), result, std::move(completion));
+    });
+}
+
+void BrightnessController::findFaults(FaultsCompletion completion)
+{
+    if (!queue) {
+        mainQueue.async([completion = std::move(completion)] { completion({}); });
+        return;
+    }
+    // As in enqueue: `this` on the controller's own queue, the weak
+    // reference read back on the main thread.
+    queue->async([this, target = weakFactory.weakPtr(), completion = std::move(completion)]() mutable {
+        std::vector<std::string> faults = finished ? std::vector<std::string>{} : displays.service->faults();
+        mainQueue.async([target = std::move(target), completion = std::move(completion), faults = std::move(faults)] {
+            if (target.get()) {
+                completion(faults);
+            }
+        });
     });
 }
 
@@ -68,9 +87,9 @@ void BrightnessController::finish()
 {
     finished = true;
     // Destroying the queue from here runs what is left of it (skipped now)
-    // and joins its thread: every work item holds this controller, and one
-    // still running after the platform went would reach displays that are
-    // gone.
+    // and joins its thread: every work item reaches into this controller,
+    // and one still running after the platform went would reach displays
+    // that are gone.
     queue.reset();
 }
 
@@ -105,11 +124,14 @@ std::optional<float> BrightnessController::perform(std::optional<int> steps)
     return value;
 }
 
-void BrightnessController::report(std::optional<float> result, Completion completion)
+void BrightnessController::report(WeakPtr<BrightnessController> target, std::optional<float> result,
+                                  Completion completion) const
 {
-    mainQueue.async([self = shared_from_this(), result, completion = std::move(completion)] {
-        self->onBrightnessChange(result);
-        completion(result.has_value());
+    mainQueue.async([target = std::move(target), result, completion = std::move(completion)] {
+        if (BrightnessController* self = target.get()) {
+            self->onBrightnessChange(result);
+            completion(result.has_value());
+        }
     });
 }
 

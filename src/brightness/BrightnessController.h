@@ -2,6 +2,7 @@
 
 #include "brightness/DisplayManager.h"
 #include "common/BrightnessDirection.h"
+#include "common/WeakPtr.h"
 #include "platform/Logging.h"
 #include "platform/MainQueue.h"
 #include "platform/SerialQueue.h"
@@ -11,16 +12,19 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lumeno {
 
 // The one place where the shared brightness lives. Steps and
 // synchronizations run one at a time, in call order, on a private serial
-// queue; each result comes back on the main thread.
-class BrightnessController : public std::enable_shared_from_this<BrightnessController> {
+// queue; each result comes back on the main thread, unless the controller
+// is gone by then.
+class BrightnessController {
 public:
     using BrightnessChange = std::function<void(std::optional<float>)>;
     using Completion = std::function<void(bool)>;
+    using FaultsCompletion = std::function<void(std::vector<std::string>)>;
 
     static constexpr float step = 0.0625f;
     static constexpr float lowerBound = 0.0f;
@@ -33,8 +37,11 @@ public:
         std::string bundleIdentifier;
     };
 
-    static std::shared_ptr<BrightnessController> create(const Environment& environment, DisplayManager displays,
-                                                        BrightnessChange onBrightnessChange);
+    BrightnessController(const Environment& environment, DisplayManager displays, BrightnessChange onBrightnessChange);
+    // Finishes first: the queue's work reaches into this controller.
+    ~BrightnessController();
+    BrightnessController(const BrightnessController&) = delete;
+    BrightnessController& operator=(const BrightnessController&) = delete;
 
     // Returns at once. With a direction it steps the shared brightness, without
     // one it synchronizes every readable display to the reference display.
@@ -47,6 +54,11 @@ public:
     // reports like adjust.
     void adjustBy(int steps, Completion completion);
 
+    // Returns at once. Afterwards, on the main thread, what the display
+    // service finds wrong with the displays (DisplayBrightnessService::faults),
+    // asked after every adjustment requested before; empty once finished.
+    void findFaults(FaultsCompletion completion);
+
     // For termination, on the main thread: what is still queued is skipped
     // (each reports absent, and so does any later call), the adjustment in
     // flight ends, and its thread is joined before this returns. Afterwards
@@ -54,17 +66,12 @@ public:
     void finish();
 
 private:
-    struct Passkey {};
-
-public:
-    BrightnessController(Passkey, const Environment& environment, DisplayManager displays,
-                         BrightnessChange onBrightnessChange);
-
-private:
     // `steps` absent asks for a synchronization.
     void enqueue(std::optional<int> steps, Completion completion);
     std::optional<float> perform(std::optional<int> steps);
-    void report(std::optional<float> result, Completion completion);
+    // From the queue: hands the result to the main thread, where it is
+    // dropped if this controller went in the meantime.
+    void report(WeakPtr<BrightnessController> target, std::optional<float> result, Completion completion) const;
 
     platform::MainQueue& mainQueue;
     platform::Logger logger; // nothing is logged here; kept for the category
@@ -74,6 +81,7 @@ private:
     const DisplayManager displays;
     const BrightnessChange onBrightnessChange;
     std::optional<float> brightness; // touched only on `queue`
+    WeakPtrFactory<BrightnessController> weakFactory{*this};
 };
 
 } // namespace lumeno

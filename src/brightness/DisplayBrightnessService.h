@@ -3,6 +3,8 @@
 #include "platform/Displays.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace lumeno {
 
@@ -17,6 +19,10 @@ public:
     virtual std::optional<float> brightness(platform::DisplayID display) = 0;
     // True when the display took the value.
     virtual bool setBrightness(platform::DisplayID display, float value) = 0;
+    // What the service found wrong with the displays and still finds, one
+    // line each, for a person who asks why none can be controlled. Empty
+    // when it has nothing to say, or cannot say.
+    virtual std::vector<std::string> faults() { return {}; }
 };
 
 } // namespace lumeno

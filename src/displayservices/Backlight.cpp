@@ -2,54 +2,103 @@
 
 #include "displayservices/BacklightScale.h"
 
-#include <cerrno>
 #include <string>
+#include <system_error>
 
 namespace lumeno::displayservices {
+
+namespace {
+
+// Enough of a bad value to recognise it, safe to put into a log line: the
+// file's content is the kernel's, a driver's or anyone's with write access.
+std::string quoted(std::string_view text)
+{
+    constexpr std::size_t shown = 16;
+    std::string result = "\"";
+    for (const char c : text.substr(0, shown)) {
+        result += (c >= ' ' && c <= '~') ? c : '?';
+    }
+    result += text.size() > shown ? "\u2026\"" : "\"";
+    return result;
+}
+
+} // namespace
 
 Backlight::Backlight(const SysfsRoot& root, BacklightDevice device, LogindBrightness& logind)
     : root(root), backlight(std::move(device)), logind(logind)
 {
 }
 
-std::optional<BacklightScale> Backlight::scale() const
+Result<std::uint64_t, std::string> Backlight::readNumber(std::string_view attribute) const
 {
-    const std::optional<std::uint64_t> maximum = root.readNumber(backlight.folder, "max_brightness");
-    return maximum ? BacklightScale::of(backlight.type, *maximum) : std::nullopt;
-}
-
-BrightnessStatus Backlight::brightness(float& value) const
-{
-    const std::optional<BacklightScale> scale = this->scale();
-    const std::optional<std::uint64_t> actual = root.readNumber(backlight.folder, "actual_brightness");
-    if (!scale || !actual) {
-        return BrightnessStatus::unreadable;
+    const std::optional<std::string> text = root.readText(backlight.folder, attribute);
+    const std::string name(attribute);
+    if (!text) {
+        return Failure("no readable " + name);
     }
-    value = scale->levelOf(*actual);
-    return BrightnessStatus::success;
+    const std::string_view trimmed = SysfsRoot::trimmedAttribute(*text);
+    if (trimmed.empty()) {
+        return Failure(name + " is empty");
+    }
+    if (const std::optional<std::uint64_t> number = SysfsRoot::parseNumber(trimmed)) {
+        return *number;
+    }
+    return Failure(name + " is not a number: " + quoted(trimmed));
 }
 
-BrightnessStatus Backlight::setBrightness(float value)
+Result<BacklightScale, std::string> Backlight::scale() const
+{
+    Result<std::uint64_t, std::string> maximum = readNumber("max_brightness");
+    if (!maximum) {
+        return Failure(maximum.error());
+    }
+    if (std::optional<BacklightScale> scale = BacklightScale::of(backlight.type, maximum.value())) {
+        return *scale;
+    }
+    return Failure("max_brightness is " + std::to_string(maximum.value()));
+}
+
+Result<float, BacklightFailure> Backlight::brightness() const
+{
+    const Result<BacklightScale, std::string> scale = this->scale();
+    if (!scale) {
+        return Failure(BacklightFailure{BrightnessStatus::unreadable, scale.error()});
+    }
+    const Result<std::uint64_t, std::string> actual = readNumber("actual_brightness");
+    if (!actual) {
+        return Failure(BacklightFailure{BrightnessStatus::unreadable, actual.error()});
+    }
+    return scale->levelOf(actual.value());
+}
+
+Result<void, BacklightFailure> Backlight::setBrightness(float value)
 {
     if (!(value >= 0.0f && value <= 1.0f)) {
-        return BrightnessStatus::invalidValue;
+        return Failure(BacklightFailure{BrightnessStatus::invalidValue, "not a level from 0 to 1"});
     }
-    const std::optional<BacklightScale> scale = this->scale();
+    const Result<BacklightScale, std::string> scale = this->scale();
     if (!scale) {
-        return BrightnessStatus::unreadable;
+        return Failure(BacklightFailure{BrightnessStatus::unreadable, scale.error()});
     }
     const std::uint32_t raw = scale->rawFor(value);
-    const int error = root.writeText(backlight.folder, "brightness", std::to_string(raw));
-    if (error == 0) {
-        return BrightnessStatus::success;
+    const Result<void, std::error_code> written = root.writeText(backlight.folder, "brightness", std::to_string(raw));
+    if (written) {
+        return {};
     }
     // Only a refusal on permission goes to logind; a driver that rejects the
     // value would reject it there too.
-    if (error == EACCES || error == EPERM || error == EROFS) {
-        lastLogindFailure = logind.setBrightness("backlight", backlight.name, raw);
-        return lastLogindFailure ? BrightnessStatus::writeFailed : BrightnessStatus::success;
+    const std::error_code error = written.error();
+    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted ||
+        error == std::errc::read_only_file_system) {
+        const Result<void, LogindFailure> set = logind.setBrightness("backlight", backlight.name, raw);
+        if (!set) {
+            lastLogindFailure = set.error();
+            return Failure(BacklightFailure{BrightnessStatus::writeFailed, "logind: " + set.error().describe()});
+        }
+        lastLogindFailure.reset();
+        return {};
     }
-    return BrightnessStatus::writeFailed;
+    return Failure(BacklightFailure{BrightnessStatus::writeFailed, "brightness: " + error.message()});
 }
 
 } // namespace lumeno::displayservices

@@ -33,10 +33,34 @@ BrightnessStatus statusFor(DdcProblem problem)
     return BrightnessStatus::noAnswer;
 }
 
+// Why a monitor cannot be used, for a fault that lasts; absent for a state
+// that is no fault (yet).
+std::optional<std::string> faultOf(DdcProblem problem, const std::optional<unsigned>& bus)
+{
+    const std::string device = bus ? "/dev/i2c-" + std::to_string(*bus) : "its I2C device";
+    switch (problem) {
+    case DdcProblem::none:
+    case DdcProblem::probing:
+    case DdcProblem::disconnected:
+        break;
+    case DdcProblem::libraryMissing:
+        return "libddcutil cannot be loaded";
+    case DdcProblem::noDevice:
+        return "no " + device;
+    case DdcProblem::noPermission:
+        return "no permission for " + device;
+    case DdcProblem::noAnswer:
+        return "the monitor does not answer DDC/CI";
+    case DdcProblem::badValue:
+        return "the monitor reports no usable brightness";
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 BrightnessLibrary::BrightnessLibrary(const DisplaySettings& settings, ProblemLog log)
-    : root(settings.sysfsRoot), log(std::move(log)), ddcutil(settings.ddcLibrary)
+    : root(settings.sysfsRoot), log(log), faults(std::move(log)), ddcutil(settings.ddcLibrary)
 {
 }
 
@@ -76,6 +100,10 @@ BrightnessLibrary::Display BrightnessLibrary::makeDisplay(DrmConnector connector
 
 void BrightnessLibrary::retire(Display& display)
 {
+    if (display.backlight) {
+        faults.forget(display.backlight->device().name);
+    }
+    faults.forget(display.connector.directoryName());
     if (display.monitor) {
         display.monitor->stop();
         retiredMonitors.push_back(std::move(display.monitor));
@@ -152,10 +180,25 @@ BrightnessStatus BrightnessLibrary::monitorStatus(DdcProblem problem)
 BrightnessStatus BrightnessLibrary::readLocked(Display& display, float& value)
 {
     if (display.backlight) {
-        return display.backlight->brightness(value);
+        const std::string& name = display.backlight->device().name;
+        const Result<float, BacklightFailure> read = display.backlight->brightness();
+        if (!read) {
+            faults.failed(name, FaultKind::read, read.error().reason);
+            return read.error().status;
+        }
+        faults.worked(name, FaultKind::read);
+        value = read.value();
+        return BrightnessStatus::success;
     }
     if (display.monitor) {
-        return monitorStatus(display.monitor->brightness(value));
+        const DdcProblem problem = display.monitor->brightness(value);
+        const std::string name = display.connector.directoryName();
+        if (problem == DdcProblem::none) {
+            faults.worked(name, FaultKind::read);
+        } else if (std::optional<std::string> fault = faultOf(problem, display.bus)) {
+            faults.failed(name, FaultKind::read, *fault);
+        }
+        return monitorStatus(problem);
     }
     return BrightnessStatus::noControl;
 }
@@ -188,26 +231,19 @@ BrightnessStatus BrightnessLibrary::setBrightness(platform::DisplayID id, float 
         return BrightnessStatus::unknownDisplay;
     }
     if (display->backlight) {
-        const BrightnessStatus status = display->backlight->setBrightness(value);
-        report(*display->backlight);
-        return status;
+        const std::string& name = display->backlight->device().name;
+        const Result<void, BacklightFailure> written = display->backlight->setBrightness(value);
+        if (!written) {
+            faults.failed(name, FaultKind::write, written.error().reason);
+            return written.error().status;
+        }
+        faults.worked(name, FaultKind::write);
+        return BrightnessStatus::success;
     }
     if (display->monitor) {
         return monitorStatus(display->monitor->setBrightness(value));
     }
     return BrightnessStatus::noControl;
-}
-
-void BrightnessLibrary::report(const Backlight& backlight)
-{
-    const std::optional<LogindFailure>& failure = backlight.logindFailure();
-    if (failure == lastReported) {
-        return;
-    }
-    lastReported = failure;
-    if (failure && log) {
-        log("logind did not set backlight " + backlight.device().name + ": " + failure->describe());
-    }
 }
 
 std::optional<std::vector<DrmConnector>> BrightnessLibrary::refresh()
@@ -223,6 +259,12 @@ bool BrightnessLibrary::waitUntilSettled(std::chrono::steady_clock::time_point d
     return std::all_of(displays.begin(), displays.end(), [deadline](const auto& entry) {
         return !entry.second.monitor || entry.second.monitor->waitUntilIdle(deadline);
     });
+}
+
+std::vector<std::string> BrightnessLibrary::lastingFaults()
+{
+    std::lock_guard lock(mutex);
+    return faults.lasting();
 }
 
 std::optional<DisplayInspection> BrightnessLibrary::inspect(platform::DisplayID id)

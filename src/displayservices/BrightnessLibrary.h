@@ -6,6 +6,7 @@
 #include "displayservices/DdcutilLibrary.h"
 #include "displayservices/DisplaySettings.h"
 #include "displayservices/DrmConnector.h"
+#include "displayservices/FaultReporter.h"
 #include "displayservices/LogindBrightness.h"
 #include "displayservices/SysfsRoot.h"
 
@@ -35,10 +36,6 @@ struct DisplayInspection {
     std::optional<LogindFailure> logindFailure;
 };
 
-// Where the library reports a fault that its status codes cannot explain
-// (the program's log); one line each.
-using ProblemLog = std::function<void(const std::string& line)>;
-
 // What stands behind the library's two C functions: the displays by id,
 // each with its backlight or its DDC/CI monitor. Safe to call from any
 // thread; calls are served one at a time.
@@ -59,6 +56,11 @@ public:
     bool waitUntilSettled(std::chrono::steady_clock::time_point deadline);
     std::optional<DisplayInspection> inspect(platform::DisplayID id);
 
+    // The faults that last, one line each as the log said them when they
+    // started: what the program tells a person who asks why no display can
+    // be controlled.
+    std::vector<std::string> lastingFaults();
+
 private:
     struct Display {
         DrmConnector connector;
@@ -72,7 +74,6 @@ private:
     // The display with this id, rescanning when it is not known (yet).
     Display* find(platform::DisplayID id, Purpose purpose);
     std::optional<std::vector<DrmConnector>> rescan();
-    void report(const Backlight& backlight);
     Display makeDisplay(DrmConnector connector);
     bool isStillAttached(const Display& display, Purpose purpose) const;
     void retire(Display& display);
@@ -83,7 +84,7 @@ private:
     const SysfsRoot root;
     const ProblemLog log;
     LogindBrightness logind;
-    std::optional<LogindFailure> lastReported; // so that a refusal repeated on every key press is logged once
+    FaultReporter faults;
     DdcutilLoader ddcutil; // outlives every monitor
     std::mutex mutex;
     // Monitors whose display went away; their workers may still be finishing

@@ -1,12 +1,16 @@
-// The library's whole interface: the two C functions that the program's
-// DisplayServices resolves by name. Everything else stays hidden (see
-// exports.map).
+// The library's whole interface: the two brightness functions that the
+// program's DisplayServices resolves by name, and the description of what is
+// wrong that it asks for when no display can be controlled. Everything else
+// stays hidden (see exports.map).
 
 #include "displayservices/BrightnessLibrary.h"
 #include "displayservices/Permanent.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -49,6 +53,26 @@ std::int32_t DisplayServicesGetBrightness(std::uint32_t display, float* value) n
 std::int32_t DisplayServicesSetBrightness(std::uint32_t display, float value) noexcept
 {
     return static_cast<std::int32_t>(library.setBrightness(display, value));
+}
+
+// The faults that last, one line each ("intel_backlight: cannot read
+// brightness (max_brightness is 0)"), separated by line breaks, as UTF-8.
+// Copies at most size - 1 bytes and a terminating NUL into `buffer` (nothing
+// when `size` is 0) and returns the whole text's length, so that a caller
+// can ask again with room enough.
+std::uint32_t DisplayServicesCopyFaults(char* buffer, std::uint32_t size) noexcept
+{
+    std::string text;
+    for (const std::string& line : library.lastingFaults()) {
+        text += text.empty() ? "" : "\n";
+        text += line;
+    }
+    if (buffer && size > 0) {
+        const std::size_t copied = std::min<std::size_t>(text.size(), size - 1);
+        std::memcpy(buffer, text.data(), copied);
+        buffer[copied] = '\0';
+    }
+    return static_cast<std::uint32_t>(text.size());
 }
 
 } // extern "C"

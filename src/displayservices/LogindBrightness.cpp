@@ -32,32 +32,32 @@ void LogindBrightness::BusUnref::operator()(sd_bus* bus) const
 LogindBrightness::LogindBrightness(std::string libsystemdPath) : loader(std::move(libsystemdPath)) {}
 LogindBrightness::~LogindBrightness() = default;
 
-std::optional<LogindFailure> LogindBrightness::connect()
+Result<void, LogindFailure> LogindBrightness::connect()
 {
     if (bus) {
-        return std::nullopt;
+        return {};
     }
     const SdBusLibrary* library = loader.library();
     if (!library) {
-        return failure(-ENOENT, {}, "cannot load libsystemd");
+        return Failure(failure(-ENOENT, {}, "cannot load libsystemd"));
     }
     // logind answers within milliseconds; a bus that does not must not hold
     // the caller (the brightness queue) for the library's default 25 s.
     constexpr std::chrono::microseconds callTimeout = std::chrono::milliseconds(500);
     sd_bus* opened = nullptr;
     if (int error = library->openSystem(&opened); error < 0) {
-        return failure(error, {}, std::string("cannot reach the system bus: ") + std::strerror(-error));
+        return Failure(failure(error, {}, std::string("cannot reach the system bus: ") + std::strerror(-error)));
     }
     bus = std::unique_ptr<sd_bus, BusUnref>(opened, BusUnref{library});
     library->setMethodCallTimeout(bus.get(), static_cast<std::uint64_t>(callTimeout.count()));
-    return std::nullopt;
+    return {};
 }
 
-std::optional<LogindFailure> LogindBrightness::setBrightness(std::string_view subsystem, std::string_view device,
-                                                             std::uint32_t value)
+Result<void, LogindFailure> LogindBrightness::setBrightness(std::string_view subsystem, std::string_view device,
+                                                            std::uint32_t value)
 {
-    if (std::optional<LogindFailure> notConnected = connect()) {
-        return notConnected;
+    if (Result<void, LogindFailure> connected = connect(); !connected) {
+        return connected;
     }
     const SdBusLibrary& library = *bus.get_deleter().library;
     const std::string subsystemText(subsystem);
@@ -66,9 +66,9 @@ std::optional<LogindFailure> LogindBrightness::setBrightness(std::string_view su
     const int result = library.callMethod(bus.get(), "org.freedesktop.login1", "/org/freedesktop/login1/session/auto",
                                           "org.freedesktop.login1.Session", "SetBrightness", &error, nullptr, "ssu",
                                           subsystemText.c_str(), deviceText.c_str(), value);
-    std::optional<LogindFailure> outcome;
+    Result<void, LogindFailure> outcome;
     if (result < 0) {
-        outcome = failure(result, error.name ? error.name : "", error.message ? error.message : "");
+        outcome = Failure(failure(result, error.name ? error.name : "", error.message ? error.message : ""));
     }
     library.freeError(&error);
     if (result < 0 && !library.isOpen(bus.get())) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Result.h"
 #include "displayservices/SdBusLibrary.h"
 
 #include <cstdint>
@@ -33,9 +34,9 @@ public:
     LogindBrightness& operator=(const LogindBrightness&) = delete;
 
     // Session.SetBrightness(subsystem, name, value) on the caller's own
-    // session. Absent on success.
-    std::optional<LogindFailure> setBrightness(std::string_view subsystem, std::string_view device,
-                                               std::uint32_t value);
+    // session.
+    Result<void, LogindFailure> setBrightness(std::string_view subsystem, std::string_view device,
+                                              std::uint32_t value);
 
 private:
     struct BusUnref {
@@ -43,7 +44,7 @@ private:
         void operator()(sd_bus* bus) const;
     };
 
-    std::optional<LogindFailure> connect();
+    Result<void, LogindFailure> connect();
 
     SdBusLoader loader;
     std::unique_ptr<sd_bus, BusUnref> bus; // connected on first use, dropped after a failure

@@ -178,22 +178,27 @@ std::optional<std::uint64_t> SysfsRoot::readNumber(const std::filesystem::path& 
     return text ? parseNumber(*text) : std::nullopt;
 }
 
-int SysfsRoot::writeText(const std::filesystem::path& folder, std::string_view name, std::string_view text) const
+Result<void, std::error_code> SysfsRoot::writeText(const std::filesystem::path& folder, std::string_view name,
+                                                   std::string_view text) const
 {
+    auto failed = [](int error) { return Failure(std::error_code(error, std::generic_category())); };
     std::optional<std::filesystem::path> path = attributePath(folder, name);
     if (!path) {
-        return EINVAL;
+        return failed(EINVAL);
     }
     FileDescriptor fd(::open(path->c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (!fd) {
-        return errno;
+        return failed(errno);
     }
     // An attribute takes its value in one write; a short write is a refusal.
     const ssize_t written = ::write(fd.get(), text.data(), text.size());
     if (written < 0) {
-        return errno;
+        return failed(errno);
     }
-    return static_cast<std::size_t>(written) == text.size() ? 0 : EIO;
+    if (static_cast<std::size_t>(written) != text.size()) {
+        return failed(EIO);
+    }
+    return {};
 }
 
 } // namespace lumeno::displayservices

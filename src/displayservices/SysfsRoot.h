@@ -1,11 +1,14 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace lumeno::displayservices {
@@ -36,8 +39,9 @@ public:
                                                        std::size_t limit) const;
     // A plain decimal number (surrounding white space allowed), nothing else.
     std::optional<std::uint64_t> readNumber(const std::filesystem::path& folder, std::string_view name) const;
-    // Returns 0 or the errno of the failed step.
-    int writeText(const std::filesystem::path& folder, std::string_view name, std::string_view text) const;
+    // Fails with the errno of the failed step.
+    Result<void, std::error_code> writeText(const std::filesystem::path& folder, std::string_view name,
+                                            std::string_view text) const;
 
     // An attribute's text without the white space around it (the kernel
     // ends most values with a line break).

@@ -20,18 +20,7 @@ constexpr std::string_view quitKey = "q";
 
 } // namespace
 
-std::shared_ptr<BrightnessStatusItem> BrightnessStatusItem::create(const Facilities& facilities,
-                                                                   std::shared_ptr<LoginItemManager> loginItems,
-                                                                   std::shared_ptr<AppUpdater> updater)
-{
-    auto statusItem = std::make_shared<BrightnessStatusItem>(Passkey{}, facilities, std::move(loginItems),
-                                                             std::move(updater));
-    // Once it is shared-owned, so that the actions can keep it alive.
-    statusItem->installMenu();
-    return statusItem;
-}
-
-BrightnessStatusItem::BrightnessStatusItem(Passkey, const Facilities& facilities,
+BrightnessStatusItem::BrightnessStatusItem(const Facilities& facilities,
                                            std::shared_ptr<LoginItemManager> loginItems,
                                            std::shared_ptr<AppUpdater> updater)
     : facilities(facilities),
@@ -58,17 +47,14 @@ BrightnessStatusItem::BrightnessStatusItem(Passkey, const Facilities& facilities
         button->setAccessibilityValue(std::string(noValueText));
         button->setAppearsDisabled(true);
     }
+    installMenu();
 }
 
 BrightnessStatusItem::~BrightnessStatusItem() = default;
 
-std::function<void()> BrightnessStatusItem::keepingAlive(void (BrightnessStatusItem::*action)())
+std::function<void()> BrightnessStatusItem::menuAction(void (BrightnessStatusItem::*action)())
 {
-    return [self = weak_from_this(), action] {
-        if (const std::shared_ptr<BrightnessStatusItem> keptAlive = self.lock()) {
-            (keptAlive.get()->*action)();
-        }
-    };
+    return weakFactory.weakly(action);
 }
 
 void BrightnessStatusItem::installMenu()
@@ -85,21 +71,21 @@ void BrightnessStatusItem::installMenu()
     menu->addItem(setupStatusItem);
 
     auto checkSetup = menus.makeItem(localized("Check Setup\u2026"), "");
-    checkSetup->setAction(keepingAlive(&BrightnessStatusItem::showSetup));
+    checkSetup->setAction(menuAction(&BrightnessStatusItem::showSetup));
     menu->addItem(std::move(checkSetup));
     menu->addSeparator();
 
     auto about = menus.makeItem(localized("About Lumeno"), "");
-    about->setAction(keepingAlive(&BrightnessStatusItem::showAbout));
+    about->setAction(menuAction(&BrightnessStatusItem::showAbout));
     menu->addItem(std::move(about));
 
-    loginItem->setAction(keepingAlive(&BrightnessStatusItem::toggleLoginItem));
+    loginItem->setAction(menuAction(&BrightnessStatusItem::toggleLoginItem));
     menu->addItem(loginItem);
     updateLoginItem();
 
     menu->addSeparator();
     updateItem->setTitle(localized("Check for Updates\u2026"));
-    updateItem->setAction(keepingAlive(&BrightnessStatusItem::checkForUpdates));
+    updateItem->setAction(menuAction(&BrightnessStatusItem::checkForUpdates));
     menu->addItem(updateItem);
     menu->addSeparator();
 
@@ -113,11 +99,9 @@ void BrightnessStatusItem::installMenu()
 
 std::function<void()> BrightnessStatusItem::quitAction()
 {
-    // Termination releases this item while the action still runs.
-    return [self = weak_from_this(), &application = facilities.application] {
-        const std::shared_ptr<BrightnessStatusItem> keptAlive = self.lock();
-        application.terminate();
-    };
+    // Needs nothing of this item: termination releases it while the action
+    // still runs.
+    return [&application = facilities.application] { application.terminate(); };
 }
 
 std::string BrightnessStatusItem::localized(std::string_view english) const
@@ -181,10 +165,10 @@ void BrightnessStatusItem::showMenuWindow()
             StatusMenuWindow::Facilities{facilities.mainQueue, facilities.widgets, facilities.fonts,
                                          facilities.localization, facilities.application},
             StatusMenuWindow::Actions{
-                .showSetup = keepingAlive(&BrightnessStatusItem::showSetup),
-                .showAbout = keepingAlive(&BrightnessStatusItem::showAbout),
-                .toggleLoginItem = keepingAlive(&BrightnessStatusItem::toggleLoginItem),
-                .checkForUpdates = keepingAlive(&BrightnessStatusItem::checkForUpdates),
+                .showSetup = menuAction(&BrightnessStatusItem::showSetup),
+                .showAbout = menuAction(&BrightnessStatusItem::showAbout),
+                .toggleLoginItem = menuAction(&BrightnessStatusItem::toggleLoginItem),
+                .checkForUpdates = menuAction(&BrightnessStatusItem::checkForUpdates),
                 .quit = quitAction(),
             });
         menuWindow->setLevel(percentageItem->title());

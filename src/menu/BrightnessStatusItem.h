@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/WeakPtr.h"
 #include "platform/AboutPanel.h"
 #include "platform/Alert.h"
 #include "platform/Application.h"
@@ -39,12 +40,7 @@ struct SetupState;
 // Its work is spread by concern over BrightnessStatusItem*.cpp: the menu and
 // setup status here, the percentage, the About panel and the login toggle in
 // their own files.
-class BrightnessStatusItem final : public platform::MenuDelegate,
-                                   public std::enable_shared_from_this<BrightnessStatusItem> {
-    struct Passkey {
-        explicit Passkey() = default;
-    };
-
+class BrightnessStatusItem final : public platform::MenuDelegate {
 public:
     // The platform facilities the status item works with; all of them must
     // outlive it.
@@ -70,12 +66,8 @@ public:
         platform::Widgets& widgets;
     };
 
-    // Puts the item into the menu bar. It is always shared-owned, so that the
-    // pending hide of the percentage can hold it weakly.
-    static std::shared_ptr<BrightnessStatusItem> create(const Facilities& facilities,
-                                                        std::shared_ptr<LoginItemManager> loginItems,
-                                                        std::shared_ptr<AppUpdater> updater);
-    BrightnessStatusItem(Passkey, const Facilities& facilities, std::shared_ptr<LoginItemManager> loginItems,
+    // Puts the item into the menu bar.
+    BrightnessStatusItem(const Facilities& facilities, std::shared_ptr<LoginItemManager> loginItems,
                          std::shared_ptr<AppUpdater> updater);
     ~BrightnessStatusItem() override;
     BrightnessStatusItem(const BrightnessStatusItem&) = delete;
@@ -114,18 +106,25 @@ private:
     static constexpr std::string_view noValueText = "\u2014";
 
     void installMenu();
-    // A menu action that calls `action` on this item and keeps the item alive
-    // until it returns: an action can end in the item's own release (Quit, or
-    // a termination while one of its alerts runs a modal loop).
-    std::function<void()> keepingAlive(void (BrightnessStatusItem::*action)());
+    // A menu action that calls `action` on this item while it exists. An
+    // action can end in the item's own release (Quit, or a termination while
+    // one of its alerts runs a modal loop): such an action touches the item
+    // no more once that may have happened.
+    std::function<void()> menuAction(void (BrightnessStatusItem::*action)());
     // Quit: the application winds the program down, this item included.
     std::function<void()> quitAction();
 
     std::string localized(std::string_view english) const;
     // Brings Lumeno to the front and runs an alert with localized texts;
-    // returns the alert's answer.
-    int runAlert(std::string_view message, std::string_view informativeText,
-                 std::initializer_list<std::string_view> buttons);
+    // returns the alert's answer. Needs nothing of the item, which a
+    // termination during the alert's modal loop may release.
+    static int runAlert(const Facilities& facilities, std::string_view message, std::string_view informativeText,
+                        std::initializer_list<std::string_view> buttons);
+    // Registers or unregisters the login item, telling the person about a
+    // failure. Works on copies of what it needs: the item may be gone once
+    // an alert has run.
+    static void changeLoginItem(Facilities facilities, std::shared_ptr<LoginItemManager> loginItems,
+                                platform::Logger logger, bool enabling);
 
     Facilities facilities;
     platform::Logger logger;
@@ -148,6 +147,8 @@ private:
     std::unique_ptr<StatusMenuWindow> menuWindow;
     // The last value updateBrightness received, for the on-screen level.
     std::optional<float> brightness;
+    // For the menu's actions and the pending hide of the percentage.
+    WeakPtrFactory<BrightnessStatusItem> weakFactory{*this};
 };
 
 } // namespace lumeno

@@ -75,9 +75,9 @@ void BrightnessStatusItem::showPercentage()
 
     // Weak: a status item released in the meantime is simply not hidden.
     hidePercentageWork = platform::WorkItem::make(
-        [weakSelf = weak_from_this(), &mainQueue = facilities.mainQueue] {
+        [weakSelf = weakFactory.weakPtr(), &mainQueue = facilities.mainQueue] {
             platform::requireMainThread(mainQueue, "BrightnessStatusItem hide percentage");
-            if (auto self = weakSelf.lock()) {
+            if (BrightnessStatusItem* self = weakSelf.get()) {
                 self->hidePercentage();
             }
         });

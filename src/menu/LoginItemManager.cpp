@@ -18,14 +18,14 @@ LoginItemChange LoginItemManager::setEnabled(bool enabled)
     // the user to approve, disabling removes it.
     const bool registered = current == LoginItemStatus::enabled || current == LoginItemStatus::requiresApproval;
 
-    std::optional<LoginItemError> failure;
+    Result<void, LoginItemError> change;
     if (enabled && !registered) {
-        failure = service->registerItem();
+        change = service->registerItem();
     } else if (!enabled && registered) {
-        failure = service->unregisterItem();
+        change = service->unregisterItem();
     }
-    if (failure) {
-        return *std::move(failure);
+    if (!change) {
+        return Failure(change.error());
     }
     return service->status();
 }

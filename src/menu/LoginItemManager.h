@@ -3,12 +3,11 @@
 #include "menu/LoginItemService.h"
 
 #include <memory>
-#include <variant>
 
 namespace lumeno {
 
 // The outcome of a change: the status afterwards, or why the change failed.
-using LoginItemChange = std::variant<LoginItemStatus, LoginItemError>;
+using LoginItemChange = Result<LoginItemStatus, LoginItemError>;
 
 // Turns "open at login: yes or no" into the one register or unregister call
 // that is needed, if any. Holds no state of its own: the service's status is

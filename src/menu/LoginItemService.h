@@ -2,7 +2,7 @@
 
 #include "platform/LoginItems.h"
 
-#include <optional>
+#include "common/Result.h"
 
 namespace lumeno {
 
@@ -16,9 +16,9 @@ public:
     virtual ~LoginItemService() = default;
 
     virtual LoginItemStatus status() const = 0;
-    // Absent on success. ("register" itself is a reserved word.)
-    virtual std::optional<LoginItemError> registerItem() = 0;
-    virtual std::optional<LoginItemError> unregisterItem() = 0;
+    // ("register" itself is a reserved word.)
+    virtual Result<void, LoginItemError> registerItem() = 0;
+    virtual Result<void, LoginItemError> unregisterItem() = 0;
 };
 
 } // namespace lumeno

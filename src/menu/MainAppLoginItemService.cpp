@@ -9,12 +9,12 @@ LoginItemStatus MainAppLoginItemService::status() const
     return loginItems.status();
 }
 
-std::optional<LoginItemError> MainAppLoginItemService::registerItem()
+Result<void, LoginItemError> MainAppLoginItemService::registerItem()
 {
     return loginItems.registerMainApp();
 }
 
-std::optional<LoginItemError> MainAppLoginItemService::unregisterItem()
+Result<void, LoginItemError> MainAppLoginItemService::unregisterItem()
 {
     return loginItems.unregisterMainApp();
 }

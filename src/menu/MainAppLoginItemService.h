@@ -11,8 +11,8 @@ public:
     explicit MainAppLoginItemService(platform::LoginItems& loginItems);
 
     LoginItemStatus status() const override;
-    std::optional<LoginItemError> registerItem() override;
-    std::optional<LoginItemError> unregisterItem() override;
+    Result<void, LoginItemError> registerItem() override;
+    Result<void, LoginItemError> unregisterItem() override;
 
 private:
     platform::LoginItems& loginItems;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <optional>
+#include "common/Result.h"
+
 #include <string>
 
 namespace lumeno::platform {
@@ -27,9 +28,8 @@ public:
     virtual ~LoginItems() = default;
 
     virtual LoginItemStatus status() const = 0;
-    // Absent on success.
-    virtual std::optional<LoginItemError> registerMainApp() = 0;
-    virtual std::optional<LoginItemError> unregisterMainApp() = 0;
+    virtual Result<void, LoginItemError> registerMainApp() = 0;
+    virtual Result<void, LoginItemError> unregisterMainApp() = 0;
     // Opens the Login Items pane of the system settings.
     virtual void openLoginItemsSettings() = 0;
 };

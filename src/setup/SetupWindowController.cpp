@@ -39,6 +39,7 @@ SetupWindowController::SetupWindowController(Facilities facilities)
       permissionDetail(facilities.widgets.makeWrappingLabel(
           facilities.localization.localized("Allow access to control display brightness with your keyboard."))),
       keyDetail(facilities.widgets.makeWrappingLabel({})),
+      displayFindings(facilities.widgets.makeWrappingLabel({})),
       settingsButton(facilities.widgets.makeButton({}, {})),
       recovery(facilities.widgets.makeWrappingLabel(facilities.localization.localized(
           "Remove Lumeno from the permission list. Add it again from Applications, then turn it on."))),
@@ -89,6 +90,10 @@ void SetupWindowController::buildContent()
     keySection = makeSection(*keyStatus, *keyDetail, nullptr);
     // The platform's help, when it has some: hidden until it does.
     keySection->setDetachesHiddenViews(true);
+    displayFindings->setTextColor(platform::SemanticColor::secondaryLabel);
+    displayFindings->setHidden(true);
+    keySection->addArrangedView(*displayFindings);
+    keySection->matchWidth(*displayFindings);
     keyOffer = facilities.widgets.makeWrappingLabel({});
     keyOffer->setHidden(true);
     keySection->addArrangedView(*keyOffer);
@@ -228,6 +233,7 @@ void SetupWindowController::setKeyTexts(const SetupState& state)
 {
     std::string status;
     std::string_view detail;
+    std::string findings;
     if (state.displays == Displays::serviceUnavailable) {
         status = localized("Brightness Control Unavailable");
         detail = "Brightness control isn\u2019t available. Check for updates from the menu bar.";
@@ -246,6 +252,7 @@ void SetupWindowController::setKeyTexts(const SetupState& state)
         case Displays::unavailable:
         case Displays::serviceUnavailable: // taken by the first row
             detail = "Connect and wake a supported display, then click Check Again.";
+            findings = describeFindings(state.displayFaults);
             break;
         }
     } else {
@@ -254,6 +261,23 @@ void SetupWindowController::setKeyTexts(const SetupState& state)
     }
     keyStatus->setText(std::move(status));
     keyDetail->setText(localized(detail));
+    displayFindings->setHidden(findings.empty());
+    displayFindings->setText(std::move(findings));
+}
+
+std::string SetupWindowController::describeFindings(const std::vector<std::string>& faults) const
+{
+    if (faults.empty()) {
+        return {};
+    }
+    // The service's own lines name devices and files: they stay as it wrote
+    // them, the same as in the log, where a person searching for help finds
+    // them again.
+    std::string text = localized("What Lumeno found:");
+    for (const std::string& fault : faults) {
+        text += "\n" + fault;
+    }
+    return text;
 }
 
 void SetupWindowController::showKeysOffer(const platform::KeysAssistance::Offer& offer)

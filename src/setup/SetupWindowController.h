@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumeno {
 
@@ -86,6 +87,7 @@ private:
     std::unique_ptr<platform::Button> makeButton(std::string_view title, void (SetupWindowController::*action)());
     void fitToContent();
     void setKeyTexts(const SetupState& state);
+    std::string describeFindings(const std::vector<std::string>& faults) const;
     void showKeysOffer(const platform::KeysAssistance::Offer& offer);
     void performKeyAction(std::size_t index);
     std::string localized(std::string_view english) const;
@@ -97,6 +99,9 @@ private:
     const std::unique_ptr<platform::Label> installationDetail;
     const std::unique_ptr<platform::Label> permissionDetail;
     const std::unique_ptr<platform::Label> keyDetail;
+    // What the display service found wrong, under the key section's detail
+    // while no display can be controlled.
+    const std::unique_ptr<platform::Label> displayFindings;
     const std::unique_ptr<platform::Button> settingsButton;
     const std::unique_ptr<platform::Label> recovery;
     const std::unique_ptr<platform::Button> recoveryButton;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -459,6 +460,33 @@ TEST_F(RefreshFixture, DisplaysThatNeverAnswerAreTriedFourTimesThenLeftAlone)
     EXPECT_EQ(w.keyDown(CoordinatorWorld::upKey), EventFate::passed);
 }
 
+// "No Supported Display Available" alone leaves a person guessing; the
+// window names what the display service found, and forgets it once a display
+// can be controlled again.
+TEST_F(RefreshFixture, TheSetupWindowTellsWhatTheDisplayServiceFoundWhileNoDisplayCanBeControlled)
+{
+    const std::string fault = "intel_backlight: cannot read brightness (max_brightness is 0)";
+    w.sim.displays.setReadable(1, false);
+    w.sim.displays.setFault(1, fault);
+    w.sim.displays.setReadable(2, false); // a display the service says nothing of
+    w.sim.displays.reconfigure(1);
+    w.advance(30);
+    ASSERT_EQ(w.state().displayState, Displays::unavailable);
+    ASSERT_TRUE(w.state().lastSetupState);
+    EXPECT_EQ(w.state().lastSetupState->displayFaults, std::vector<std::string>{fault});
+    ASSERT_TRUE(w.menu().choose(std::string_view("Check Setup\u2026")));
+    EXPECT_TRUE(w.windowShows("No Supported Display Available"));
+    EXPECT_TRUE(w.windowShows("What Lumeno found:\n" + fault));
+
+    w.sim.displays.setReadable(1, true);
+    w.sim.displays.setReadable(2, true);
+    w.sim.displays.reconfigure(1);
+    w.advance(1);
+    EXPECT_EQ(w.state().displayState, Displays::available);
+    EXPECT_EQ(w.state().lastSetupState->displayFaults, std::vector<std::string>{});
+    EXPECT_FALSE(w.windowShows("What Lumeno found:"));
+}
+
 TEST_F(RefreshFixture, AResultOvertakenByANewerCycleChangesNothing)
 {
     w.sim.displays.setReadable(1, false);
@@ -638,21 +666,52 @@ TEST(Ownership, CallbacksOutlivingTheCoordinatorDoNothing)
     w.advance(0.4); // a synchronization is on the controller's queue
     w.sim.displays.reconfigure(1);
     w.advance(0); // and a new refresh is pending on the main queue
-    std::weak_ptr<lumeno::AppDelegate> weak = w.app;
     w.sim.application.setDelegate(nullptr);
     w.app.reset();
-    EXPECT_TRUE(weak.expired());
 
     w.sim.scheduler.setSerialQueuesPaused(false);
     w.syncTimes.clear();
     w.sim.workspace.post(WorkspaceNotification::didWake);
     w.sim.displays.reconfigure(2);
     w.advance(30);
-    EXPECT_EQ(w.syncTimes.size(), 1u) << "only the request already queued ran; nothing followed it";
+    // The controller went with the coordinator, and its queued work with it.
+    EXPECT_TRUE(w.syncTimes.empty()) << "a display was read after the coordinator was gone";
     EXPECT_EQ(w.sim.displays.reconfigurationCallbackCount(), 0u);
     EXPECT_EQ(w.sim.workspace.observerCount(), 0u);
     EXPECT_EQ(w.sim.timers.activeCount(), 0u);
     EXPECT_EQ(w.sim.eventTaps.tapCount(), 0u);
+}
+
+// A display change reported on another thread reaches the coordinator
+// through the main queue, and is dropped there once the coordinator went in
+// the meantime: the reporting thread never looks at the coordinator.
+TEST(Ownership, ADisplayChangeFromAnotherThreadIsCheckedOnTheMainThread)
+{
+    const struct {
+        const char* name;
+        bool coordinatorGoesFirst;
+        std::size_t synchronizations;
+    } cases[] = {
+        {"the coordinator is there", false, 1},
+        {"the coordinator went before the main queue ran", true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CoordinatorWorld w;
+        w.returningUserWithTwoDisplays();
+        w.launch();
+        w.advance(1);
+        w.syncTimes.clear();
+
+        std::thread reporter([&w] { w.sim.displays.reconfigure(2); });
+        reporter.join();
+        if (c.coordinatorGoesFirst) {
+            w.sim.application.setDelegate(nullptr);
+            w.app.reset();
+        }
+        w.advance(5);
+        EXPECT_EQ(w.syncTimes.size(), c.synchronizations);
+    }
 }
 
 // ---------------------------------------------------------------- menu

@@ -21,7 +21,7 @@ struct CoordinatorWorld {
 
     sim::SimPlatform sim;
     platform::Platform platform = sim.platform();
-    std::shared_ptr<AppDelegate> app;
+    std::unique_ptr<AppDelegate> app;
     // Virtual time of every display-service read, per display.
     std::vector<double> syncTimes; // one entry per read of display `probe`
     platform::DisplayID probe = 1;
@@ -47,7 +47,7 @@ struct CoordinatorWorld {
 
     void launch()
     {
-        app = AppDelegate::create(platform);
+        app = std::make_unique<AppDelegate>(platform);
         sim.application.setDelegate(app.get());
         app->applicationDidFinishLaunching();
     }

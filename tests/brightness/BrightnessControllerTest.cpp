@@ -33,16 +33,17 @@ struct ControllerFixture {
     std::vector<std::optional<float>> changes;
     std::vector<std::string> events; // "change" and "done:<bool>" in arrival order
     bool offMainCallback = false;
-    std::shared_ptr<BrightnessController> controller;
+    std::unique_ptr<BrightnessController> controller;
 
     explicit ControllerFixture(std::shared_ptr<FakeDisplays> displays) : fake(std::move(displays))
     {
-        controller = BrightnessController::create({dispatch, mainQueue, log, "org.lumeno.Lumeno"}, managerOver(fake),
-                                                  [this](std::optional<float> value) {
-                                                      offMainCallback |= !mainQueue.isMainThread();
-                                                      changes.push_back(value);
-                                                      events.push_back("change");
-                                                  });
+        controller = std::make_unique<BrightnessController>(
+            BrightnessController::Environment{dispatch, mainQueue, log, "org.lumeno.Lumeno"}, managerOver(fake),
+            [this](std::optional<float> value) {
+                offMainCallback |= !mainQueue.isMainThread();
+                changes.push_back(value);
+                events.push_back("change");
+            });
     }
 
     void adjust(Request direction)
@@ -172,16 +173,17 @@ TEST(BrightnessController, WorksOffTheMainThreadOnItsOwnLabelledQueue)
     EXPECT_TRUE(f.log.lines().empty());
 }
 
-TEST(BrightnessController, QueuedWorkKeepsTheControllerAlive)
+// Whoever drops the controller is done with it: a step it had queued
+// touches no display and reports nothing.
+TEST(BrightnessController, AReleasedControllerLeavesItsQueuedStepsUndone)
 {
     ControllerFixture f(std::make_shared<FakeDisplays>(std::vector<FakeDisplays::Display>{{1, 0.5f}}, 1));
-    std::weak_ptr<BrightnessController> weak = f.controller;
     f.adjust(up);
     f.controller.reset();
-    EXPECT_FALSE(weak.expired());
     f.scheduler.runPending();
-    EXPECT_EQ(f.events, (std::vector<std::string>{"change", "done:true"}));
-    EXPECT_TRUE(weak.expired());
+    EXPECT_TRUE(f.events.empty());
+    EXPECT_EQ(f.fake->reads, 0);
+    EXPECT_TRUE(f.fake->writes.empty());
 }
 
 // Several steps at once start from the same base a single step would, and
@@ -283,8 +285,8 @@ TEST(BrightnessController, FinishEndsTheAdjustmentInFlightAndSkipsTheBacklog)
     lumeno::sim::SimMainQueue mainQueue{scheduler};
     lumeno::sim::SimLog log;
     std::vector<std::optional<float>> changes;
-    auto controller = BrightnessController::create(
-        {dispatch, mainQueue, log, "org.lumeno.Lumeno"},
+    auto controller = std::make_unique<BrightnessController>(
+        BrightnessController::Environment{dispatch, mainQueue, log, "org.lumeno.Lumeno"},
         lumeno::DisplayManager{held, [] { return std::vector<lumeno::platform::DisplayID>{1}; }, [] { return 1u; }},
         [&](std::optional<float> value) { changes.push_back(value); });
 
@@ -308,23 +310,39 @@ TEST(BrightnessController, FinishEndsTheAdjustmentInFlightAndSkipsTheBacklog)
 
 // The queue on a real worker thread: under ThreadSanitizer this shows the
 // hand-off between the main thread and the queue is free of data races.
-TEST(BrightnessController, RealThreadQueueDeliversEveryResultInOrder)
-{
+// The simulated main thread, with the controller's queue on a real worker
+// thread.
+struct ThreadedWorld {
     lumeno::sim::SimScheduler scheduler;
     lumeno::sim::SimMainQueue mainQueue{scheduler};
     lumeno::sim::SimDispatch dispatch{scheduler};
-    dispatch.setThreaded(true);
     lumeno::sim::SimLog log;
+
+    ThreadedWorld() { dispatch.setThreaded(true); }
+
+    std::unique_ptr<BrightnessController> controllerOver(std::shared_ptr<FakeDisplays> fake,
+                                                         BrightnessController::BrightnessChange onChange)
+    {
+        return std::make_unique<BrightnessController>(
+            BrightnessController::Environment{dispatch, mainQueue, log, "org.lumeno.Lumeno"}, managerOver(fake),
+            std::move(onChange));
+    }
+};
+
+TEST(BrightnessController, RealThreadQueueDeliversEveryResultInOrder)
+{
+    ThreadedWorld world;
+    lumeno::sim::SimScheduler& scheduler = world.scheduler;
+    lumeno::sim::SimMainQueue& mainQueue = world.mainQueue;
     auto fake = std::make_shared<FakeDisplays>(std::vector<FakeDisplays::Display>{{1, 0.0f}, {2, 0.3f}}, 1);
 
     std::vector<float> changes;
     std::vector<bool> completions;
     bool offMain = false;
-    auto controller = BrightnessController::create({dispatch, mainQueue, log, "org.lumeno.Lumeno"},
-                                                   managerOver(fake), [&](std::optional<float> value) {
-                                                       offMain |= !mainQueue.isMainThread();
-                                                       changes.push_back(value.value_or(-1.0f));
-                                                   });
+    auto controller = world.controllerOver(fake, [&](std::optional<float> value) {
+        offMain |= !mainQueue.isMainThread();
+        changes.push_back(value.value_or(-1.0f));
+    });
     constexpr int requests = 40;
     for (int i = 0; i < requests; ++i) {
         controller->adjust(i < 20 ? up : down, [&](bool ok) {
@@ -347,6 +365,28 @@ TEST(BrightnessController, RealThreadQueueDeliversEveryResultInOrder)
         EXPECT_FLOAT_EQ(changes[i], expected) << "request " << i;
         EXPECT_TRUE(completions[i]);
     }
+}
+
+// The hop back from the worker thread: a result already handed to the main
+// queue when the controller goes is dropped there, on the main thread, and
+// reaches neither the gone controller nor its caller. Under ThreadSanitizer
+// this also shows the weak reference crosses threads without a race.
+TEST(BrightnessController, AResultOnItsWayToAReleasedControllerIsDropped)
+{
+    ThreadedWorld world;
+    auto fake = std::make_shared<FakeDisplays>(std::vector<FakeDisplays::Display>{{1, 0.5f}}, 1);
+    int changes = 0;
+    int completions = 0;
+    auto controller = world.controllerOver(fake, [&changes](std::optional<float>) { ++changes; });
+
+    controller->adjust(up, [&completions](bool) { ++completions; });
+    ASSERT_TRUE(world.scheduler.waitForPosted(std::chrono::seconds(30))) << "the step never reported";
+    controller.reset();
+    EXPECT_EQ(world.scheduler.runPending(), 1u) << "the report still runs, and finds nobody";
+
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(fake->writes.size(), 1u);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -107,6 +109,20 @@ TEST(DisplayServicesLoading, OnlyTheMissingFileFailsBeforeOpening)
     EXPECT_EQ(DisplayServices::create(libraries, FIXTURE_GETTER_ONLY), nullptr);
     EXPECT_EQ(libraries.opened, 1);
     EXPECT_EQ(libraries.closed, 1);
+}
+
+TEST(DisplayServicesLoading, TheFaultsAreToldWhereTheLibraryDescribesThem)
+{
+    CountingLibraries libraries;
+    auto describing = DisplayServices::create(libraries, FIXTURE_WITH_FAULTS);
+    ASSERT_NE(describing, nullptr);
+    EXPECT_EQ(describing->faults(),
+              (std::vector<std::string>{"intel_backlight: cannot read brightness (max_brightness is 0)",
+                                        "card0-DP-1: cannot read brightness (the monitor does not answer DDC/CI)"}));
+    // An older library loads all the same, and says nothing.
+    auto silent = DisplayServices::create(libraries, FIXTURE_BOTH);
+    ASSERT_NE(silent, nullptr);
+    EXPECT_EQ(silent->faults(), std::vector<std::string>{});
 }
 
 class DisplayServicesCalls : public ::testing::Test {

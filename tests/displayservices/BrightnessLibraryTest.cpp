@@ -199,6 +199,93 @@ TEST_F(BrightnessLibraryTest, GarbageInTheBacklightGivesAClearFailure)
     EXPECT_EQ(sysfs.read(laptop.backlight / "brightness"), "400\n");
 }
 
+// What a backlight offers is read as it is, or refused with the reason said
+// once in the log while it lasts, and once more when it is over. A held key
+// reads many times a second: the log must not fill up.
+TEST_F(BrightnessLibraryTest, BadBacklightValuesAreSaidOnceWhenTheyStartAndOnceWhenTheyEnd)
+{
+    struct Case {
+        const char* name;
+        std::optional<const char*> type; // absent: no type file
+        std::optional<const char*> maximum;
+        std::optional<const char*> actual;
+        std::optional<float> level; // absent: unreadable
+        const char* reason;        // for an unreadable one
+    };
+    const Case cases[] = {
+        {"max_brightness of 0", "raw", "0\n", "0\n", std::nullopt, "max_brightness is 0"},
+        {"not a number", "raw", "1000\n", "abc\n", std::nullopt, "actual_brightness is not a number: \"abc\""},
+        {"control characters", "raw", "1000\n", "\x01\x02\n", std::nullopt,
+         "actual_brightness is not a number: \"??\""},
+        {"empty brightness", "raw", "1000\n", "", std::nullopt, "actual_brightness is empty"},
+        {"garbage maximum", "raw", "lots\n", "10\n", std::nullopt, "max_brightness is not a number: \"lots\""},
+        {"no actual_brightness", "raw", "1000\n", std::nullopt, std::nullopt, "no readable actual_brightness"},
+        {"no max_brightness", "raw", std::nullopt, "10\n", std::nullopt, "no readable max_brightness"},
+        {"above max_brightness, clamped", "raw", "1000\n", "1200\n", 1.0f, ""},
+        // A device that does not say what it is counts as raw: its floor of
+        // 1% reads as the bottom.
+        {"no type", std::nullopt, "1000\n", "10\n", 0.0f, ""},
+        {"an unknown type", "bogus\n", "1000\n", "10\n", 0.0f, ""},
+        {"firmware, for comparison", "firmware\n", "1000\n", "10\n", 0.01f, ""},
+    };
+    lumeno::testing::Laptop laptop = lumeno::testing::makeLaptop(sysfs);
+    auto put = [&](const char* file, std::optional<const char*> content) {
+        if (content) {
+            sysfs.write(laptop.backlight / file, *content);
+        } else {
+            sysfs.remove(laptop.backlight / file);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        put("type", c.type);
+        put("max_brightness", c.maximum);
+        put("actual_brightness", c.actual);
+        std::vector<std::string> lines;
+        library = std::make_unique<BrightnessLibrary>(DisplaySettings{sysfs.root(), LUMENO_FAKE_DDCUTIL},
+                                                      [&lines](const std::string& line) { lines.push_back(line); });
+        for (int press = 0; press < 20; ++press) {
+            EXPECT_EQ(read(95), c.level);
+        }
+        if (c.level) {
+            EXPECT_EQ(lines, std::vector<std::string>{});
+            EXPECT_EQ(library->lastingFaults(), std::vector<std::string>{});
+            continue;
+        }
+        const std::string started = "intel_backlight: cannot read brightness (" + std::string(c.reason) + ")";
+        EXPECT_EQ(lines, std::vector<std::string>{started});
+        EXPECT_EQ(library->lastingFaults(), std::vector<std::string>{started});
+
+        put("type", "raw\n");
+        put("max_brightness", "1000\n");
+        put("actual_brightness", "505\n");
+        for (int press = 0; press < 20; ++press) {
+            EXPECT_EQ(read(95), 0.5f);
+        }
+        EXPECT_EQ(lines, (std::vector<std::string>{started, "intel_backlight: readable again"}));
+        EXPECT_EQ(library->lastingFaults(), std::vector<std::string>{});
+    }
+}
+
+TEST_F(BrightnessLibraryTest, AWriteThatCannotBeMadeIsSaidOnceUntilOneIsMade)
+{
+    lumeno::testing::Laptop laptop = lumeno::testing::makeLaptop(sysfs);
+    std::vector<std::string> lines;
+    library = std::make_unique<BrightnessLibrary>(DisplaySettings{sysfs.root(), LUMENO_FAKE_DDCUTIL},
+                                                  [&lines](const std::string& line) { lines.push_back(line); });
+    ASSERT_TRUE(read(95));
+    sysfs.write(laptop.backlight / "max_brightness", "0\n");
+    for (float value = 0.0f; value <= 1.0f; value += 0.0625f) {
+        EXPECT_EQ(library->setBrightness(95, value), BrightnessStatus::unreadable);
+    }
+    EXPECT_EQ(sysfs.read(laptop.backlight / "brightness"), "400\n");
+    sysfs.write(laptop.backlight / "max_brightness", "1000\n");
+    EXPECT_EQ(library->setBrightness(95, 0.5f), BrightnessStatus::success);
+    EXPECT_EQ(library->setBrightness(95, 0.6f), BrightnessStatus::success);
+    EXPECT_EQ(lines, (std::vector<std::string>{"intel_backlight: cannot set brightness (max_brightness is 0)",
+                                               "intel_backlight: takes brightness again"}));
+}
+
 TEST_F(BrightnessLibraryTest, AConnectorThatVanishesBetweenListAndWriteIsNotWritten)
 {
     lumeno::testing::HybridLaptop laptop = lumeno::testing::makeHybridLaptop(sysfs);
@@ -356,6 +443,20 @@ TEST_F(MonitorLibraryTest, MonitorsThatCannotBeUsedSayWhy)
     EXPECT_NE(first->status, BrightnessStatus::success);
     EXPECT_EQ(second->ddcProblem, DdcProblem::noAnswer);
     EXPECT_EQ(second->brightness, std::nullopt);
+}
+
+// What the program shows when no display can be controlled.
+TEST_F(MonitorLibraryTest, MonitorsThatCannotBeUsedAreAmongTheFaultsWhileTheyLast)
+{
+    fake_ddc_set_behaviour(5, fakeDdcNoPermission);
+    fake_ddc_set_behaviour(6, fakeDdcRefuses);
+    load().refresh();
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(read(left));
+    EXPECT_FALSE(read(right));
+    EXPECT_EQ(library->lastingFaults(),
+              (std::vector<std::string>{"card0-DP-1: cannot read brightness (no permission for /dev/i2c-5)",
+                                        "card0-DP-2: cannot read brightness (the monitor does not answer DDC/CI)"}));
 }
 
 TEST_F(MonitorLibraryTest, AMonitorAnsweringWithAMaximumOfZeroIsUnreadable)

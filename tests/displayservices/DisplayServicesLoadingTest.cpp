@@ -14,7 +14,11 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 #include <thread>
 
 #include <unistd.h>
@@ -83,6 +87,47 @@ LibraryCopies& libraryCopies()
     return copies;
 }
 
+// What the library writes to the standard error (its log) while one lives:
+// the descriptor is pointed at a file of its own and back.
+class StandardErrorCapture {
+public:
+    StandardErrorCapture() : file(std::tmpfile()), saved(::dup(STDERR_FILENO))
+    {
+        std::fflush(stderr);
+        ::dup2(::fileno(file), STDERR_FILENO);
+    }
+    ~StandardErrorCapture()
+    {
+        std::fflush(stderr);
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+        std::fclose(file);
+    }
+    StandardErrorCapture(const StandardErrorCapture&) = delete;
+    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+
+    std::vector<std::string> lines() const
+    {
+        std::fflush(stderr);
+        std::rewind(file);
+        std::vector<std::string> result;
+        std::string line;
+        for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
+            if (c == '\n') {
+                result.push_back(std::exchange(line, {}));
+            } else {
+                line += static_cast<char>(c);
+            }
+        }
+        std::fseek(file, 0, SEEK_END);
+        return result;
+    }
+
+private:
+    std::FILE* file;
+    int saved;
+};
+
 class DisplayServicesLoadingTest : public ::testing::Test {
 protected:
     void SetUp() override { fake_ddc_reset(); }
@@ -130,16 +175,40 @@ protected:
     std::shared_ptr<DisplayServices> service;
 };
 
-TEST_F(DisplayServicesLoadingTest, ExportsExactlyTheTwoBrightnessFunctions)
+TEST_F(DisplayServicesLoadingTest, ExportsTheTwoBrightnessFunctionsAndTheFaultsOnly)
 {
     load();
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(handle, nullptr);
     EXPECT_NE(::dlsym(handle, "DisplayServicesGetBrightness"), nullptr);
     EXPECT_NE(::dlsym(handle, "DisplayServicesSetBrightness"), nullptr);
+    EXPECT_NE(::dlsym(handle, "DisplayServicesCopyFaults"), nullptr);
     EXPECT_EQ(::dlsym(handle, "ddca_open_display2"), nullptr);
     EXPECT_EQ(::dlsym(handle, "_ZN6lumeno15displayservices17BrightnessLibrary13setBrightnessEjf"), nullptr);
     ::dlclose(handle);
+}
+
+// A held key on a panel whose backlight gives garbage: the log says so once,
+// however many reads fail, and once more when the backlight reads again;
+// the program is told the fault while it lasts.
+TEST_F(DisplayServicesLoadingTest, AFaultThatLastsOverManyReadsIsLoggedWhenItStartsAndWhenItEnds)
+{
+    lumeno::testing::Laptop laptop = lumeno::testing::makeLaptop(sysfs);
+    load();
+    StandardErrorCapture log;
+    sysfs.write(laptop.backlight / "actual_brightness", "abc\n");
+    for (int read = 0; read < 100; ++read) {
+        ASSERT_EQ(service->brightness(95), std::nullopt);
+    }
+    const std::string fault = "intel_backlight: cannot read brightness (actual_brightness is not a number: \"abc\")";
+    EXPECT_EQ(service->faults(), std::vector<std::string>{fault});
+    sysfs.write(laptop.backlight / "actual_brightness", "505\n");
+    for (int read = 0; read < 100; ++read) {
+        ASSERT_EQ(service->brightness(95), 495.0f / 990.0f);
+    }
+    EXPECT_EQ(service->faults(), std::vector<std::string>{});
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"lumeno-displayservices: " + fault,
+                                                     "lumeno-displayservices: intel_backlight: readable again"}));
 }
 
 TEST_F(DisplayServicesLoadingTest, ReadsAndWritesTheLaptopPanel)

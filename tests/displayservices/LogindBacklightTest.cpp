@@ -58,7 +58,7 @@ TEST_F(LogindBacklightTest, WhenLogindRefusesTheWriteFails)
     EXPECT_EQ(bus.logindCalls(), "backlight intel_backlight 505\nbacklight intel_backlight 604\n");
     // What logind said reaches the log once, and lumeno-displays' description.
     const std::string said = "org.freedesktop.DBus.Error.AccessDenied: Not in the active session";
-    EXPECT_EQ(logged, std::vector<std::string>{"logind did not set backlight intel_backlight: " + said});
+    EXPECT_EQ(logged, std::vector<std::string>{"intel_backlight: cannot set brightness (logind: " + said + ")"});
     const auto inspection = library->inspect(95);
     ASSERT_TRUE(inspection && inspection->logindFailure);
     EXPECT_EQ(inspection->logindFailure->describe(), said);

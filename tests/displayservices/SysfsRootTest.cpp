@@ -158,10 +158,10 @@ TEST(SysfsRoot, WritesReportTheFailingStep)
     const fs::path folder = fs::canonical(sysfs.root());
     sysfs.write(folder / "brightness", "0");
     SysfsRoot root(sysfs.root());
-    EXPECT_EQ(root.writeText(folder, "brightness", "250"), 0);
+    EXPECT_TRUE(root.writeText(folder, "brightness", "250").ok());
     EXPECT_EQ(sysfs.read(folder / "brightness"), "250");
-    EXPECT_EQ(root.writeText(folder, "absent", "1"), ENOENT);
-    EXPECT_EQ(root.writeText(folder, "../brightness", "1"), EINVAL);
+    EXPECT_EQ(root.writeText(folder, "absent", "1").error(), std::errc::no_such_file_or_directory);
+    EXPECT_EQ(root.writeText(folder, "../brightness", "1").error(), std::errc::invalid_argument);
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 // Method calls with arguments of any D-Bus type, sent over a socket to our
 // exported objects as any program on the session bus could: the status
-// item, its menu, the application object, and every D-Bus type we decode.
+// item, its menu and the application object through the adaptors generated
+// from our interface descriptions (QtDBus matches the call against them and
+// reads the arguments with our types' operators), and every D-Bus type we
+// decode.
 #include "FuzzCheck.h"
 #include "dbus/DBusFuzzValues.h"
 #include "dbus/DecoderProbe.h"
 #include "dbus/RawDBusPeer.h"
 #include "platform/BuildSettings.h"
-#include "platform/linux/app/BrightnessStepAction.h"
+#include "platform/linux/program/BrightnessStepAction.h"
 #include "platform/linux/desktop/ApplicationActions.h"
 #include "platform/linux/desktop/ApplicationBusObject.h"
 #include "platform/linux/desktop/QtApplication.h"
@@ -246,7 +249,7 @@ private:
         });
         exported = exporter->exported() && item->exported() &&
                    serverSide->registerObject(applicationPath, applicationObject.get(),
-                                              QDBusConnection::ExportAllSlots) &&
+                                              QDBusConnection::ExportAdaptors) &&
                    serverSide->registerVirtualObject(probePath, probe.get());
     }
 

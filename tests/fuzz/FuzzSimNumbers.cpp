@@ -1,5 +1,5 @@
 // The words of lumeno-sim's language that stand for numbers.
-#include "sim/CommandLine.h"
+#include "simulator/CommandLine.h"
 
 #include "FuzzCheck.h"
 

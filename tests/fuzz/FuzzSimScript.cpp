@@ -1,5 +1,5 @@
 // Whole lumeno-sim scripts, run on a fresh simulated world each.
-#include "sim/Session.h"
+#include "simulator/Session.h"
 
 #include <cstdint>
 #include <sstream>

@@ -1,5 +1,5 @@
 // lumeno-sim's command lines: words, quotes and escapes.
-#include "sim/CommandLine.h"
+#include "simulator/CommandLine.h"
 
 #include "FuzzCheck.h"
 

@@ -1,4 +1,4 @@
-#include "platform/linux/app/BusLossNotice.h"
+#include "platform/linux/bus/BusLossNotice.h"
 
 #include "PrivateBus.h"
 #include "WaitUntil.h"

@@ -1,9 +1,11 @@
 #include "platform/linux/desktop/ApplicationBusObject.h"
+#include "platform/linux/desktop/RunningInstance.h"
 #include "platform/linux/desktop/SingleInstance.h"
 
 #include "PrivateBus.h"
 #include "WaitUntil.h"
 
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
@@ -15,6 +17,7 @@
 namespace {
 
 using lumeno::platform::ActivationRequest;
+using lumeno::platform::ApplicationActions;
 using lumeno::platform::ApplicationBusObject;
 using lumeno::platform::SingleInstance;
 using lumeno::testing::PrivateBus;
@@ -90,12 +93,12 @@ TEST(SingleInstance, ActionsAnswerDoneOrTheirReason)
     SingleInstance instance(bus.connect("actions-owner"), identifier);
     ASSERT_EQ(instance.claim(), SingleInstance::Claim::primary);
     QVariantList received;
-    instance.actions().add("step", [&](const QVariantList& parameter) -> std::optional<std::string> {
+    instance.actions().add("step", [&](const QVariantList& parameter) -> ApplicationActions::Outcome {
         received = parameter;
         if (parameter.value(0).toString() == QStringLiteral("up")) {
-            return std::nullopt;
+            return {};
         }
-        return "Brightness can only step up or down.";
+        return lumeno::Failure("Brightness can only step up or down.");
     });
     QDBusConnection caller = bus.connect("actions-caller");
 
@@ -129,4 +132,80 @@ TEST(SingleInstance, ActionsAnswerDoneOrTheirReason)
     }
 }
 
+// Whatever another program sends that the interface does not describe is
+// refused before it reaches Lumeno, and changes nothing.
+TEST(SingleInstance, CallsTheInterfaceDoesNotDescribeAreRefused)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.running());
+    SingleInstance instance(bus.connect("refusing-owner"), identifier);
+    ASSERT_EQ(instance.claim(), SingleInstance::Claim::primary);
+    int activations = 0;
+    instance.setOnActivate([&](const ActivationRequest&) { ++activations; });
+    int steps = 0;
+    instance.actions().add("step", [&](const QVariantList&) -> ApplicationActions::Outcome {
+        ++steps;
+        return {};
+    });
+    QDBusConnection caller = bus.connect("refusing-caller");
+
+    struct Case {
+        const char* what;
+        const char* method;
+        QVariantList arguments;
+    };
+    const Case cases[] = {
+        {"activation with a text", "Activate", {QStringLiteral("token")}},
+        {"activation without platform data", "Activate", {}},
+        {"open without uris", "Open", {QVariantMap{}}},
+        {"an action without its parameter", "ActivateAction", {QStringLiteral("step"), QVariantMap{}}},
+        {"an action's parameter as a text", "ActivateAction",
+         {QStringLiteral("step"), QStringLiteral("up"), QVariantMap{}}},
+        {"a method of the object that is not the interface's", "setOnActivate", {}},
+        {"a method the interface does not have", "Quit", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QDBusMessage reply = callApplication(caller, QString::fromLatin1(c.method), c.arguments);
+        EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+        EXPECT_EQ(reply.errorName(), QDBusError::errorString(QDBusError::UnknownMethod));
+    }
+    EXPECT_EQ(activations, 0);
+    EXPECT_EQ(steps, 0);
+
+    QDBusMessage introspect = QDBusMessage::createMethodCall(
+        QString::fromLatin1(identifier), SingleInstance::objectPath(identifier),
+        QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"));
+    QDBusPendingCall pending = caller.asyncCall(introspect, 5000);
+    ASSERT_TRUE(waitUntil([&] { return pending.isFinished(); }));
+    const QString xml = pending.reply().arguments().value(0).toString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<interface name=\"org.freedesktop.Application\">"))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<method name=\"ActivateAction\">")));
+}
+
 } // namespace
+
+// `lumeno keys give-back` does the work itself when the Lumeno it saw
+// running has ended by the time it asks, and only then: a Lumeno that is
+// there but silent must not have its settings changed behind its back.
+TEST(RunningInstance, TellsALumenoThatIsGoneFromOneThatDoesNotAnswer)
+{
+    using lumeno::platform::RunningInstance;
+    using Reason = RunningInstance::CallFailure::Reason;
+    using namespace std::chrono_literals;
+    PrivateBus bus;
+    ASSERT_TRUE(bus.running());
+    const RunningInstance lumeno(bus.connect("running-caller"), identifier, 300ms);
+
+    const auto gone = lumeno.performAction("give-back-keys");
+    ASSERT_FALSE(gone);
+    EXPECT_EQ(gone.error().reason, Reason::notRunning);
+
+    // Its object lives on this thread, which the blocking call holds up.
+    SingleInstance instance(bus.connect("running-owner"), identifier);
+    ASSERT_EQ(instance.claim(), SingleInstance::Claim::primary);
+    ASSERT_TRUE(lumeno.isRunning());
+    const auto silent = lumeno.performAction("give-back-keys");
+    ASSERT_FALSE(silent);
+    EXPECT_EQ(silent.error().reason, Reason::noAnswer);
+}

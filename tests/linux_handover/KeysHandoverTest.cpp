@@ -15,7 +15,9 @@
 #include "platform/linux/texts/KeyFileUserDefaults.h"
 
 #include <QClipboard>
+#include <QDBusConnectionInterface>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -175,6 +177,66 @@ TEST_F(GnomeHandover, GiveBackFromTheCommandLineNeedsNothingButThePreferences)
     EXPECT_EQ(get(mediaKeys, "screen-brightness-down-static"), "['<Ctrl>F5']");
     EXPECT_EQ(get(mediaKeys, "screen-brightness-up-static"), "['XF86MonBrightnessUp']");
     EXPECT_EQ(giveBack(), "Lumeno holds no desktop settings of the brightness keys; nothing to give back.");
+}
+
+TEST_F(GnomeHandover, GiveBackFromTheCommandLineWhileLumenoRunsIsDoneByTheRunningLumeno)
+{
+    set(mediaKeys, "screen-brightness-down-static", "['<Ctrl>F5']");
+    {
+        // A hand-over of an earlier run, which the running Lumeno reads.
+        KeyFileUserDefaults kept = preferences();
+        ASSERT_TRUE(KeysHandover::forDesktop("GNOME", false, "lumeno")->handOver(kept));
+        kept.setBool("hasSeenSetup", true);
+    }
+    testing::PrivateBus bus;
+    ASSERT_TRUE(bus.running());
+    fs::create_directories(root() / "runtime");
+    fs::permissions(root() / "runtime", fs::perms::owner_all);
+    const ScopedEnvironment session{{{"DBUS_SESSION_BUS_ADDRESS", bus.address()},
+                                     {"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + (root() / "no-bus").string()},
+                                     {"HOME", root().string()},
+                                     {"XDG_RUNTIME_DIR", (root() / "runtime").string()},
+                                     {"LUMENO_SYSFS_ROOT", (root() / "no-sysfs").string()}}};
+
+    // A GNOME session on Wayland without the global-shortcuts portal (the
+    // private bus has none): there the first `lumeno step` makes the running
+    // Lumeno save its preferences, which is how the test sees what it keeps
+    // in memory.
+    QProcess lumeno;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+    environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-lumeno-test"));
+    environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    lumeno.setProcessEnvironment(environment);
+    lumeno.start(QStringLiteral(LUMENO_EXECUTABLE), QStringList());
+    QDBusConnection observer = bus.connect(QStringLiteral("give-back-observer"));
+    ASSERT_TRUE(testing::waitUntil(
+        [&] { return observer.interface()->isServiceRegistered(QStringLiteral("org.lumeno.Lumeno")).value(); }, 20s))
+        << "lumeno never claimed its name";
+
+    const SettingsTool::Outcome gaveBack = SettingsTool(LUMENO_EXECUTABLE).run({"keys", "give-back"});
+    EXPECT_TRUE(gaveBack.succeeded) << gaveBack.errors;
+    EXPECT_EQ(gaveBack.output, "The desktop’s brightness-key settings are back as they were.");
+    EXPECT_EQ(get(mediaKeys, "screen-brightness-down-static"), "['<Ctrl>F5']");
+
+    const fs::path kept = root() / "config" / "org.lumeno.Lumeno" / "defaults.conf";
+    ASSERT_TRUE(testing::waitUntil(
+        [&] {
+            SettingsTool(LUMENO_EXECUTABLE).run({"step", "up"});
+            return readFile(kept).find("stepBindingSession") != std::string::npos;
+        },
+        20s))
+        << "the running Lumeno never saved its preferences: " << readFile(kept);
+    EXPECT_EQ(readFile(kept).find("keysHandedOver"), std::string::npos) << readFile(kept);
+    EXPECT_EQ(get(mediaKeys, "screen-brightness-down-static"), "['<Ctrl>F5']");
+    EXPECT_EQ(get(mediaKeys, "screen-brightness-up-static"), "['XF86MonBrightnessUp']");
+    // A second time there is nothing left to give.
+    const SettingsTool::Outcome again = SettingsTool(LUMENO_EXECUTABLE).run({"keys", "give-back"});
+    EXPECT_EQ(again.output, "Lumeno holds no desktop settings of the brightness keys; nothing to give back.");
+    lumeno.terminate();
+    EXPECT_TRUE(lumeno.waitForFinished(20000));
 }
 
 TEST_F(GnomeHandover, OnX11OnlyTheStaticKeysChangeAndASecondHandOverKeepsTheFirstValues)

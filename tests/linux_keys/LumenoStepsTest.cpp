@@ -108,11 +108,12 @@ protected:
         });
     }
 
-    // Lumeno running and taking steps.
-    bool startLumeno()
+    // Lumeno running and taking steps; its log goes to the test's standard
+    // error unless the test reads it.
+    bool startLumeno(QProcess::ProcessChannelMode log = QProcess::ForwardedErrorChannel)
     {
         lumeno.setProcessEnvironment(environment());
-        lumeno.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        lumeno.setProcessChannelMode(log);
         asUser(lumeno);
         lumeno.start(QStringLiteral(LUMENO_EXECUTABLE), {});
         return waitUntil(
@@ -304,6 +305,58 @@ TEST_F(LumenoStepsTest, QuitWithThreeHundredStepRequestsWaitingEndsCleanly)
     ASSERT_TRUE(endedCleanly(launchDeadline));
     EXPECT_TRUE(waitUntil([&] { return allAnswered(calls); }));
     EXPECT_LT(logindWrites(), before + 5);
+}
+
+// The session's bus restarted under a running Lumeno (its daemon killed, a
+// new one started on the same socket): Lumeno connects to the new bus and
+// is found there as before, by `lumeno step`, by a second launch and by the
+// panel, and says so once in its log. Its old connection's objects are
+// freed (AddressSanitizer reports a leak at its exit otherwise).
+TEST_F(LumenoStepsTest, ARestartedSessionBusFindsTheSameLumenoAgain)
+{
+    ASSERT_TRUE(startLumeno(QProcess::SeparateChannels)) << lumeno.readAllStandardError().toStdString();
+    const auto lumenoPid = static_cast<uint>(lumeno.processId());
+
+    session.restart();
+    ASSERT_TRUE(session.running());
+    QDBusConnection panelBus = session.connect(QStringLiteral("panel-after-restart"));
+    StandInWatcher watcher(panelBus);
+    ASSERT_TRUE(watcher.running());
+    const auto owner = [&](const QString& name) { return panelBus.interface()->servicePid(name).value(); };
+    ASSERT_TRUE(waitUntil([&] { return owner(QString::fromLatin1(identifier)) == lumenoPid; }, launchDeadline))
+        << "lumeno never claimed its name on the new bus:\n" << lumeno.readAllStandardError().toStdString();
+
+    const std::optional<int> before = backlight();
+    const std::optional<Finished> up = step("up");
+    ASSERT_TRUE(up);
+    EXPECT_EQ(up->status, 0) << up->errors;
+    EXPECT_GT(backlight(), before);
+
+    QProcess second;
+    second.setProcessEnvironment(environment());
+    second.start(QStringLiteral(LUMENO_EXECUTABLE), {});
+    ASSERT_TRUE(waitUntil([&] { return second.state() == QProcess::NotRunning; }, launchDeadline));
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    EXPECT_EQ(owner(QString::fromLatin1(identifier)), lumenoPid);
+
+    ASSERT_TRUE(waitUntil([&] { return !watcher.registrations().isEmpty(); }, launchDeadline));
+    EXPECT_EQ(owner(watcher.registrations().back().sender), lumenoPid);
+    PanelHost panel(panelBus, watcher.registrations().back().service);
+    EXPECT_GT(panel.entryId(QStringLiteral("Quit Lumeno")), 0) << panel.describeMenu();
+
+    ::kill(static_cast<pid_t>(lumeno.processId()), SIGTERM);
+    const bool clean = endedCleanly(launchDeadline);
+    const std::string log = lumeno.readAllStandardError().toStdString();
+    EXPECT_TRUE(clean) << log;
+    const auto lines = [&](const std::string& text) {
+        std::size_t count = 0;
+        for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) {
+            ++count;
+        }
+        return count;
+    };
+    EXPECT_EQ(lines("Lost the session bus"), 1u) << log;
+    EXPECT_EQ(lines("Reconnected to the session bus"), 1u) << log;
 }
 
 // The same while a held key repeats at the X server's rate.

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -225,6 +228,30 @@ TEST_F(X11EventTapsTest, AGrabHeldElsewhereMeansNoTapUntilItIsLetGo)
     user.tap(upKey);
     ASSERT_TRUE(settle());
     EXPECT_FALSE(windowGot(upKey));
+}
+
+TEST_F(X11EventTapsTest, EachLookAtKeysHeldElsewhereIsOneRequestOnTheStandingConnection)
+{
+    TestXClient desktop(server.displayName(), TestXClient::Focus::leave);
+    ASSERT_TRUE(desktop.grabKey(upKey, 0));
+    ASSERT_FALSE(createTap()); // learns which combination is held
+
+    // The link's sequence number counts what went out on it; asking for it
+    // is a request of its own.
+    const auto sequence = [this] {
+        xcb_connection_t* raw = link.connection()->get();
+        const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(raw);
+        std::free(xcb_get_input_focus_reply(raw, cookie, nullptr));
+        return cookie.sequence;
+    };
+    for (int look = 0; look < 3; ++look) {
+        const unsigned int before = sequence();
+        EXPECT_FALSE(createTap());
+        EXPECT_EQ(sequence() - before - 1, 1u) << "look " << look;
+    }
+
+    desktop.ungrabKey(upKey, 0);
+    EXPECT_TRUE(createTap());
 }
 
 TEST_F(X11EventTapsTest, KeysHeldElsewhereAreTakenOnceTheKeymapMovesThemToAFreeKey)

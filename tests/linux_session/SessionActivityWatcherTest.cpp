@@ -6,6 +6,7 @@
 #include "StandIns.h"
 #include "WaitUntil.h"
 
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -33,7 +34,7 @@ protected:
     {
         watcher = std::make_unique<SessionActivityWatcher>(bus.connect(QStringLiteral("lumeno")), log.logger(),
                                                            sessionId, processId);
-        watcher->onDidBecomeActive = [this] { ++turnedActive; };
+        activations = std::make_unique<QSignalSpy>(watcher.get(), &SessionActivityWatcher::didBecomeActive);
     }
     void settle() { ASSERT_TRUE(waitUntil([&] { return watcher->lastKnownActive().has_value(); })); }
 
@@ -41,7 +42,8 @@ protected:
     std::unique_ptr<FakeLogind> logind;
     RecordingLog log;
     std::unique_ptr<SessionActivityWatcher> watcher;
-    int turnedActive = 0;
+    std::unique_ptr<QSignalSpy> activations;
+    int turnedActive() const { return static_cast<int>(activations->count()); }
 };
 
 TEST_F(SessionActivityWatcherTest, TurningActiveIsDeliveredOnceAndTheFirstValueIsNoChange)
@@ -49,17 +51,17 @@ TEST_F(SessionActivityWatcherTest, TurningActiveIsDeliveredOnceAndTheFirstValueI
     watch(QStringLiteral("34"));
     settle();
     EXPECT_EQ(watcher->sessionPath(), FakeLogind::sessionPath);
-    EXPECT_EQ(turnedActive, 0);
+    EXPECT_EQ(turnedActive(), 0);
 
     logind->session().setActive(false);
     logind->session().setActive(true);
-    ASSERT_TRUE(waitUntil([&] { return turnedActive == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return turnedActive() == 1; }));
     logind->session().setActive(true); // no change
     logind->session().setActive(false);
     ASSERT_TRUE(waitUntil([&] { return watcher->lastKnownActive() == false; }));
-    EXPECT_EQ(turnedActive, 1);
+    EXPECT_EQ(turnedActive(), 1);
     logind->session().setActive(true);
-    ASSERT_TRUE(waitUntil([&] { return turnedActive == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return turnedActive() == 2; }));
 }
 
 TEST_F(SessionActivityWatcherTest, FindsTheSessionByItsIdOrElseByOurProcess)
@@ -106,9 +108,9 @@ TEST_F(SessionActivityWatcherTest, AnnouncementsFromAnotherPeerAreIgnored)
     // logind's own announcement, sent after the impostor's, arrives after them.
     logind->session().setActive(false);
     ASSERT_TRUE(waitUntil([&] { return watcher->lastKnownActive() == false; }));
-    EXPECT_EQ(turnedActive, 0);
+    EXPECT_EQ(turnedActive(), 0);
     logind->session().setActive(true);
-    ASSERT_TRUE(waitUntil([&] { return turnedActive == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return turnedActive() == 1; }));
 }
 
 } // namespace

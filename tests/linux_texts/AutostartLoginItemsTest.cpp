@@ -61,11 +61,11 @@ TEST_F(AutostartLoginItemsTest, RegisteringWritesAnEntryThatStartsThisVeryProgra
         AutostartLoginItems items = loginItems();
         ASSERT_EQ(items.status(), LoginItemStatus::notRegistered);
 
-        EXPECT_EQ(items.registerMainApp(), std::nullopt);
+        EXPECT_TRUE(items.registerMainApp().ok());
         EXPECT_EQ(items.status(), LoginItemStatus::enabled);
         EXPECT_EQ(execArguments(), std::vector<std::string>{executable.string()});
 
-        EXPECT_EQ(items.unregisterMainApp(), std::nullopt);
+        EXPECT_TRUE(items.unregisterMainApp().ok());
         EXPECT_FALSE(fs::exists(entry()));
         EXPECT_EQ(items.status(), LoginItemStatus::notRegistered);
     }
@@ -126,7 +126,7 @@ TEST_F(AutostartLoginItemsTest, AGarbageEntryIsReportedOnceAndKeptAsideOnRegiste
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find(entry().string()), std::string::npos);
 
-    EXPECT_EQ(items.registerMainApp(), std::nullopt);
+    EXPECT_TRUE(items.registerMainApp().ok());
     EXPECT_EQ(items.status(), LoginItemStatus::enabled);
     int asideCount = 0;
     for (const fs::directory_entry& file : fs::directory_iterator(entry().parent_path())) {
@@ -143,7 +143,7 @@ TEST_F(AutostartLoginItemsTest, RegisteringKeepsWhatThePersonAddedToTheEntry)
     writeFile(entry(), "[Desktop Entry]\nType=Application\nName=My Lumeno\nExec=/old/place/lumeno\n"
                        "X-GNOME-Autostart-Delay=10\nHidden=true\nX-GNOME-Autostart-enabled=false\n");
     AutostartLoginItems items = loginItems();
-    EXPECT_EQ(items.registerMainApp(), std::nullopt);
+    EXPECT_TRUE(items.registerMainApp().ok());
     EXPECT_EQ(items.status(), LoginItemStatus::enabled);
     const std::optional<DesktopEntry> saved = DesktopEntry::parse(readFile(entry())).entry;
     ASSERT_TRUE(saved);
@@ -158,10 +158,10 @@ TEST_F(AutostartLoginItemsTest, UnregisteringHidesASystemWideEntryForThisUser)
               "[Desktop Entry]\nType=Application\nExec=" + executable.string() + "\n");
     AutostartLoginItems items = loginItems();
     ASSERT_EQ(items.status(), LoginItemStatus::enabled);
-    EXPECT_EQ(items.unregisterMainApp(), std::nullopt);
+    EXPECT_TRUE(items.unregisterMainApp().ok());
     EXPECT_EQ(items.status(), LoginItemStatus::notRegistered);
     EXPECT_EQ(DesktopEntry::parse(readFile(entry())).entry.value().boolean("Desktop Entry", "Hidden"), true);
-    EXPECT_EQ(items.registerMainApp(), std::nullopt);
+    EXPECT_TRUE(items.registerMainApp().ok());
     EXPECT_EQ(items.status(), LoginItemStatus::enabled);
 }
 
@@ -171,10 +171,11 @@ TEST_F(AutostartLoginItemsTest, AFailedWriteLeavesTheOldEntryAndSaysWhy)
     const std::string before = readFile(entry());
     testing::makeReadOnly(entry().parent_path());
 
-    const std::optional<LoginItemError> failure = loginItems().registerMainApp();
-    ASSERT_TRUE(failure);
-    EXPECT_NE(failure->description.find(entry().parent_path().string()), std::string::npos) << failure->description;
-    EXPECT_NE(failure->description.find("Permission denied"), std::string::npos) << failure->description;
+    const Result<void, LoginItemError> outcome = loginItems().registerMainApp();
+    ASSERT_FALSE(outcome.ok());
+    const LoginItemError& failure = outcome.error();
+    EXPECT_NE(failure.description.find(entry().parent_path().string()), std::string::npos) << failure.description;
+    EXPECT_NE(failure.description.find("Permission denied"), std::string::npos) << failure.description;
     EXPECT_EQ(readFile(entry()), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(entry().parent_path()), fs::directory_iterator()), 1);
 }
@@ -183,9 +184,10 @@ TEST_F(AutostartLoginItemsTest, AMissingFolderThatCannotBeCreatedFailsWithAReaso
 {
     fs::create_directories(configHome());
     testing::makeReadOnly(configHome());
-    const std::optional<LoginItemError> failure = loginItems().registerMainApp();
-    ASSERT_TRUE(failure);
-    EXPECT_NE(failure->description.find("autostart"), std::string::npos) << failure->description;
+    const Result<void, LoginItemError> outcome = loginItems().registerMainApp();
+    ASSERT_FALSE(outcome.ok());
+    const LoginItemError& failure = outcome.error();
+    EXPECT_NE(failure.description.find("autostart"), std::string::npos) << failure.description;
     EXPECT_EQ(loginItems().status(), LoginItemStatus::notRegistered);
 }
 

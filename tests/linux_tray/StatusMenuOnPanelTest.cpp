@@ -50,9 +50,10 @@ protected:
     {
         TrayFixture::SetUp();
         startWatcher();
-        statusItem = BrightnessStatusItem::create(
-            {statusBar, menus, images, fonts, percentFormatter, levelIndicator, localization, mainQueue, application,
-             alerts, aboutPanel, loginItems, simBundle, log, widgets},
+        statusItem = std::make_unique<BrightnessStatusItem>(
+            BrightnessStatusItem::Facilities{statusBar, menus, images, fonts, percentFormatter, levelIndicator,
+                                             localization, mainQueue, application, alerts, aboutPanel, loginItems,
+                                             simBundle, log, widgets},
             loginItemManager, updater);
         statusItem->onRefresh = [this] { ++refreshes; };
         statusItem->onShowSetup = [this] { ++setupShown; };
@@ -88,7 +89,7 @@ protected:
     std::shared_ptr<LoginItemManager> loginItemManager =
         std::make_shared<LoginItemManager>(std::make_shared<MainAppLoginItemService>(loginItems));
     std::shared_ptr<AppUpdater> updater = std::make_shared<AppUpdater>(updateFramework);
-    std::shared_ptr<BrightnessStatusItem> statusItem;
+    std::unique_ptr<BrightnessStatusItem> statusItem;
     int refreshes = 0;
     int setupShown = 0;
 };

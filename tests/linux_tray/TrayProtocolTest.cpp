@@ -6,6 +6,7 @@
 
 #include <QDBusArgument>
 #include <QDBusError>
+#include <QDBusMetaType>
 #include <QDBusVariant>
 
 namespace lumeno::testing {
@@ -47,13 +48,16 @@ protected:
 };
 
 // Any peer may call; a call that makes no sense gets a D-Bus error naming
-// the problem, and the item goes on as before.
+// the problem, and the item goes on as before. QtDBus itself refuses what
+// the interfaces do not describe (a wrong signature, an unknown method or
+// property); Lumeno refuses ids and names its menu does not have.
 TEST_F(TrayProtocol, AnswersNonsenseWithErrors)
 {
     const int openId = panel->entryId(QStringLiteral("Open"));
     ASSERT_GT(openId, 0);
     const QString menuPath = panel->menuPath();
     const QDBusVariant noData(QString{});
+    enum class RefusedBy { qt, lumeno };
     struct Case {
         const char* what;
         QString path;
@@ -61,48 +65,58 @@ TEST_F(TrayProtocol, AnswersNonsenseWithErrors)
         QString method;
         QList<QVariant> arguments;
         QDBusError::ErrorType error;
+        RefusedBy refusedBy;
     };
     const Case cases[] = {
         {"layout with a text for the parent", menuPath, menuInterface, "GetLayout",
-         {QStringLiteral("0"), -1, QStringList()}, QDBusError::InvalidArgs},
+         {QStringLiteral("0"), -1, QStringList()}, QDBusError::UnknownMethod, RefusedBy::qt},
         {"layout below an entry that never was", menuPath, menuInterface, "GetLayout", {4242, -1, QStringList()},
-         QDBusError::InvalidArgs},
+         QDBusError::InvalidArgs, RefusedBy::lumeno},
         {"property of an entry that never was", menuPath, menuInterface, "GetProperty",
-         {4242, QStringLiteral("label")}, QDBusError::InvalidArgs},
+         {4242, QStringLiteral("label")}, QDBusError::InvalidArgs, RefusedBy::lumeno},
         {"property an entry does not have", menuPath, menuInterface, "GetProperty",
-         {openId, QStringLiteral("colour")}, QDBusError::InvalidArgs},
+         {openId, QStringLiteral("colour")}, QDBusError::InvalidArgs, RefusedBy::lumeno},
         {"click on an entry that never was", menuPath, menuInterface, "Event",
-         {4242, QStringLiteral("clicked"), QVariant::fromValue(noData), 0u}, QDBusError::InvalidArgs},
+         {4242, QStringLiteral("clicked"), QVariant::fromValue(noData), 0u}, QDBusError::InvalidArgs,
+         RefusedBy::lumeno},
         {"event without its data", menuPath, menuInterface, "Event", {openId, QStringLiteral("clicked")},
-         QDBusError::InvalidArgs},
-        {"about-to-show with a boolean", menuPath, menuInterface, "AboutToShow", {true}, QDBusError::InvalidArgs},
+         QDBusError::UnknownMethod, RefusedBy::qt},
+        {"about-to-show with a boolean", menuPath, menuInterface, "AboutToShow", {true}, QDBusError::UnknownMethod,
+         RefusedBy::qt},
         {"about-to-show of an entry that never was", menuPath, menuInterface, "AboutToShow", {4242},
-         QDBusError::InvalidArgs},
+         QDBusError::InvalidArgs, RefusedBy::lumeno},
         {"group of ids as texts", menuPath, menuInterface, "AboutToShowGroup", {QStringList{QStringLiteral("0")}},
-         QDBusError::InvalidArgs},
-        {"a method the menu does not have", menuPath, menuInterface, "Explode", {}, QDBusError::UnknownMethod},
+         QDBusError::UnknownMethod, RefusedBy::qt},
+        {"a method the menu does not have", menuPath, menuInterface, "Explode", {}, QDBusError::UnknownMethod,
+         RefusedBy::qt},
         {"writing the menu's version", menuPath, propertiesInterface, "Set",
          {menuInterface, QStringLiteral("Version"), QVariant::fromValue(QDBusVariant(7u))},
-         QDBusError::PropertyReadOnly},
+         QDBusError::PropertyReadOnly, RefusedBy::qt},
         {"activation with texts", itemPath, itemInterface, "Activate", {QStringLiteral("1"), QStringLiteral("2")},
-         QDBusError::InvalidArgs},
-        {"scroll without orientation", itemPath, itemInterface, "Scroll", {3}, QDBusError::InvalidArgs},
+         QDBusError::UnknownMethod, RefusedBy::qt},
+        {"scroll without orientation", itemPath, itemInterface, "Scroll", {3}, QDBusError::UnknownMethod,
+         RefusedBy::qt},
         {"an item property that does not exist", itemPath, propertiesInterface, "Get",
-         {itemInterface, QStringLiteral("Colour")}, QDBusError::UnknownProperty},
+         {itemInterface, QStringLiteral("Colour")}, QDBusError::UnknownProperty, RefusedBy::qt},
         {"an item property of another interface", itemPath, propertiesInterface, "Get",
-         {QStringLiteral("org.example.Other"), QStringLiteral("Title")}, QDBusError::UnknownProperty},
+         {QStringLiteral("org.example.Other"), QStringLiteral("Title")}, QDBusError::UnknownInterface,
+         RefusedBy::qt},
         {"writing the item's title", itemPath, propertiesInterface, "Set",
          {itemInterface, QStringLiteral("Title"), QVariant::fromValue(QDBusVariant(QStringLiteral("x")))},
-         QDBusError::PropertyReadOnly},
+         QDBusError::PropertyReadOnly, RefusedBy::qt},
         {"a method of an interface the item does not have", itemPath, QStringLiteral("org.example.Other"), "Do", {},
-         QDBusError::UnknownMethod},
+         QDBusError::UnknownInterface, RefusedBy::qt},
+        {"a method the object has but does not export", itemPath, itemInterface, "setAppearance", {},
+         QDBusError::UnknownMethod, RefusedBy::qt},
     };
+    std::size_t refusedByLumeno = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QDBusMessage answer = panel->call(c.path, c.interface, c.method, c.arguments);
         ASSERT_EQ(answer.type(), QDBusMessage::ErrorMessage);
         EXPECT_EQ(answer.errorName(), QDBusError::errorString(c.error)) << answer.errorMessage().toStdString();
         EXPECT_FALSE(answer.errorMessage().isEmpty());
+        refusedByLumeno += c.refusedBy == RefusedBy::lumeno ? 1 : 0;
     }
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(panel->describeMenu(), "Open\n---\nIdle (disabled)\n");
@@ -114,7 +128,59 @@ TEST_F(TrayProtocol, AnswersNonsenseWithErrors)
             EXPECT_EQ(line.level, platform::LogLevel::debug) << line.message;
         }
     }
-    EXPECT_EQ(refusals, std::size(cases));
+    EXPECT_EQ(refusals, refusedByLumeno);
+}
+
+// Hosts read each property with the D-Bus type the interface gives it, and
+// some (waybar, GNOME's extension) introspect the objects first.
+TEST_F(TrayProtocol, PropertiesTravelWithTheirInterfaceTypes)
+{
+    struct Case {
+        QString path;
+        QString interface;
+        QString property;
+        const char* signature;
+    };
+    const QString menuPath = panel->menuPath();
+    const Case cases[] = {
+        {itemPath, itemInterface, QStringLiteral("Menu"), "o"},
+        {itemPath, itemInterface, QStringLiteral("WindowId"), "i"},
+        {itemPath, itemInterface, QStringLiteral("ItemIsMenu"), "b"},
+        {itemPath, itemInterface, QStringLiteral("IconPixmap"), "a(iiay)"},
+        {itemPath, itemInterface, QStringLiteral("OverlayIconPixmap"), "a(iiay)"},
+        {itemPath, itemInterface, QStringLiteral("ToolTip"), "(sa(iiay)ss)"},
+        {itemPath, itemInterface, QStringLiteral("XAyatanaLabelGuide"), "s"},
+        {menuPath, menuInterface, QStringLiteral("Version"), "u"},
+        {menuPath, menuInterface, QStringLiteral("IconThemePath"), "as"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.property.toStdString());
+        const QDBusMessage answer = panel->call(c.path, propertiesInterface, QStringLiteral("Get"),
+                                                {c.interface, c.property});
+        ASSERT_EQ(answer.type(), QDBusMessage::ReplyMessage) << answer.errorMessage().toStdString();
+        // The variant's own signature, as the bus carried it.
+        EXPECT_EQ(answer.signature(), QStringLiteral("v"));
+        const QVariant value = answer.arguments().at(0).value<QDBusVariant>().variant();
+        const QString carried = value.canConvert<QDBusArgument>()
+                                    ? value.value<QDBusArgument>().currentSignature()
+                                    : QString::fromLatin1(QDBusMetaType::typeToSignature(value.metaType()));
+        EXPECT_EQ(carried, QString::fromLatin1(c.signature));
+    }
+
+    const auto introspect = [this](const QString& path) {
+        const QDBusMessage answer = panel->call(path, QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                                                QStringLiteral("Introspect"));
+        return answer.arguments().value(0).toString();
+    };
+    const QString item = introspect(itemPath);
+    EXPECT_TRUE(item.contains(QStringLiteral("<interface name=\"org.kde.StatusNotifierItem\">"))) << item.toStdString();
+    EXPECT_TRUE(item.contains(QStringLiteral("<signal name=\"XAyatanaNewLabel\">")));
+    const QString menu = introspect(menuPath);
+    EXPECT_TRUE(menu.contains(QStringLiteral("<interface name=\"com.canonical.dbusmenu\">"))) << menu.toStdString();
+    EXPECT_TRUE(menu.contains(QStringLiteral("type=\"(ia{sv}av)\"")));
+    // Nothing of the objects' own C++ face.
+    EXPECT_FALSE(item.contains(QStringLiteral("setAppearance")));
+    EXPECT_FALSE(menu.contains(QStringLiteral("setMenu")));
 }
 
 TEST_F(TrayProtocol, EventGroupsReportTheIdsThatAreGone)

@@ -11,17 +11,16 @@ namespace {
 TEST(StatusItemOwnership, QuitMayReleaseTheStatusItemUnderItsOwnAction)
 {
     MenuWorld world;
-    std::shared_ptr<BrightnessStatusItem> statusItem = world.makeStatusItem();
-    const std::weak_ptr<BrightnessStatusItem> watched = statusItem;
+    std::unique_ptr<BrightnessStatusItem> statusItem = world.makeStatusItem();
     world.application.onOutwardAction = [&](const sim::SimOutwardAction& action) {
         if (action.kind == sim::SimOutwardAction::Kind::terminate) {
             statusItem.reset(); // what the coordinator does at termination
-            EXPECT_FALSE(watched.expired()) << "released while its action still runs";
         }
     };
 
     EXPECT_TRUE(world.menu().choose(quitEntry));
-    EXPECT_TRUE(watched.expired());
+    EXPECT_EQ(statusItem, nullptr);
+    EXPECT_TRUE(world.statusBar.items().empty());
     EXPECT_EQ(world.application.terminateCount(), 1);
 }
 
@@ -29,14 +28,13 @@ TEST(StatusItemOwnership, ATerminationWhileTheLoginAlertIsOpenLetsTheToggleFinis
 {
     MenuWorld world;
     world.loginItems.setStatus(LoginItemStatus::notRegistered);
-    std::shared_ptr<BrightnessStatusItem> statusItem = world.makeStatusItem();
-    const std::weak_ptr<BrightnessStatusItem> watched = statusItem;
+    std::unique_ptr<BrightnessStatusItem> statusItem = world.makeStatusItem();
     sim::SimMenu& menu = world.menu();
     world.alerts.queueAnswer(platform::alertFirstButtonReturn);
     world.alerts.setWhileShown([&] { statusItem.reset(); });
 
     EXPECT_TRUE(menu.choose(loginEntry));
-    EXPECT_TRUE(watched.expired());
+    EXPECT_EQ(statusItem, nullptr);
     // The person had answered "Open at Login"; that answer is not lost.
     EXPECT_EQ(world.loginItems.registerCount(), 1);
 }
@@ -44,7 +42,7 @@ TEST(StatusItemOwnership, ATerminationWhileTheLoginAlertIsOpenLetsTheToggleFinis
 TEST(StatusItemOwnership, AnActionChosenAfterTheItemIsGoneDoesNothing)
 {
     MenuWorld world;
-    std::shared_ptr<BrightnessStatusItem> statusItem = world.makeStatusItem();
+    std::unique_ptr<BrightnessStatusItem> statusItem = world.makeStatusItem();
     // A platform may still hold an entry (a menu being shown) after the item
     // went away.
     std::shared_ptr<sim::SimMenuItem> about = world.menu().sharedEntry(aboutEntry);

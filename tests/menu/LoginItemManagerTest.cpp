@@ -43,8 +43,8 @@ TEST(LoginItemManager, MakesOnlyTheCallThatIsNeeded)
 
         EXPECT_EQ(f.loginItems.registerCount(), c.registers);
         EXPECT_EQ(f.loginItems.unregisterCount(), c.unregisters);
-        ASSERT_TRUE(std::holds_alternative<LoginItemStatus>(change));
-        EXPECT_EQ(std::get<LoginItemStatus>(change), c.after);
+        ASSERT_TRUE(change.ok());
+        EXPECT_EQ(change.value(), c.after);
     }
 }
 
@@ -63,7 +63,7 @@ TEST(LoginItemManager, AFailedCallYieldsTheFailureWithoutReadingTheStatusAgain)
 
     const LoginItemChange change = f.manager.setEnabled(true);
 
-    EXPECT_EQ(change, LoginItemChange{LoginItemError{"denied"}});
+    EXPECT_EQ(change, LoginItemChange(lumeno::Failure(LoginItemError{"denied"})));
     EXPECT_EQ(f.loginItems.statusReadCount(), 1);
 }
 
@@ -73,7 +73,7 @@ TEST(LoginItemManager, AFailedUnregisterYieldsTheFailure)
     f.loginItems.setStatus(LoginItemStatus::enabled);
     f.loginItems.setUnregisterFailure(sim::SimLoginItems::Failure{"busy", std::nullopt});
 
-    EXPECT_EQ(f.manager.setEnabled(false), LoginItemChange{LoginItemError{"busy"}});
+    EXPECT_EQ(f.manager.setEnabled(false), LoginItemChange(lumeno::Failure(LoginItemError{"busy"})));
     EXPECT_EQ(f.manager.status(), LoginItemStatus::enabled);
 }
 

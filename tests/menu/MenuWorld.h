@@ -59,9 +59,9 @@ struct MenuWorld {
                 widgets};
     }
 
-    std::shared_ptr<BrightnessStatusItem> makeStatusItem()
+    std::unique_ptr<BrightnessStatusItem> makeStatusItem()
     {
-        return BrightnessStatusItem::create(facilities(), loginItemManager, updater);
+        return std::make_unique<BrightnessStatusItem>(facilities(), loginItemManager, updater);
     }
 
     sim::SimStatusItem& shownItem()
@@ -87,7 +87,7 @@ inline constexpr std::size_t quitEntry = 9;
 class StatusItemTest : public ::testing::Test {
 protected:
     MenuWorld world;
-    std::shared_ptr<BrightnessStatusItem> statusItem = world.makeStatusItem();
+    std::unique_ptr<BrightnessStatusItem> statusItem = world.makeStatusItem();
 };
 
 } // namespace lumeno::testing

@@ -39,6 +39,16 @@ constexpr SetupState checkingDisplays{true, true, true, Displays::checking};
 constexpr SetupState noDisplay{true, true, true, Displays::unavailable};
 constexpr SetupState ready{true, true, true, Displays::available};
 
+// What the display service says of the displays it cannot control; a state
+// with displays keeps nothing of it.
+const std::vector<std::string> displayFaults = {
+    "intel_backlight: cannot read brightness (max_brightness is 0)",
+    "card0-DP-1: cannot read brightness (the monitor does not answer DDC/CI)"};
+const SetupState noDisplayFound{true, true, true, Displays::unavailable, displayFaults};
+constexpr const char* foundText = "What Lumeno found:\n"
+                                  "intel_backlight: cannot read brightness (max_brightness is 0)\n"
+                                  "card0-DP-1: cannot read brightness (the monitor does not answer DDC/CI)";
+
 constexpr const char* permissionDetailText = "Allow access to control display brightness with your keyboard.";
 constexpr const char* recoveryText =
     "Remove Lumeno from the permission list. Add it again from Applications, then turn it on.";
@@ -139,8 +149,9 @@ TEST_F(SetupWindowControllerTest, BuildsTheWindowAndItsContentInOrder)
     const Section sections[] = {
         {"installation", installationSection(), 3},
         {"permission", permissionSection(), 3},
-        // Status, detail, and the platform's help and buttons (hidden).
-        {"key", keySection(), 4},
+        // Status, detail, what was found wrong with the displays, and the
+        // platform's help and buttons (all three hidden).
+        {"key", keySection(), 5},
     };
     for (const Section& section : sections) {
         SCOPED_TRACE(section.name);
@@ -221,6 +232,9 @@ TEST_F(SetupWindowControllerTest, TypicalStatesShowWhatIsMissingAndNothingElse)
         {"no display", noDisplay, false,
          {"Set Up Lumeno", "No Supported Display Available",
           "Connect and wake a supported display, then click Check Again.", "[Check Again]", "[Close]"}},
+        {"no display, with what the display service found", noDisplayFound, false,
+         {"Set Up Lumeno", "No Supported Display Available",
+          "Connect and wake a supported display, then click Check Again.", foundText, "[Check Again]", "[Close]"}},
         {"ready, first showing", ready, true, {"Ready to Sync Brightness", usageText, "[Close]"}},
         {"ready", ready, false, {"Ready to Sync Brightness", "[Close]"}},
     };
@@ -289,8 +303,8 @@ TEST_F(SetupWindowControllerTest, ThePlatformsKeyHelpShowsInTheKeySectionWheneve
 
     controller->render(permissionMissing);
     const double withHelp = height();
-    ASSERT_TRUE(arranged<SimButton>(arranged<SimStackView>(keySection(), 3), 0).click());
-    ASSERT_TRUE(arranged<SimButton>(arranged<SimStackView>(keySection(), 3), 1).click());
+    ASSERT_TRUE(arranged<SimButton>(arranged<SimStackView>(keySection(), 4), 0).click());
+    ASSERT_TRUE(arranged<SimButton>(arranged<SimStackView>(keySection(), 4), 1).click());
     EXPECT_EQ(copies, 1);
     EXPECT_EQ(handOvers, 1);
 
@@ -623,7 +637,7 @@ TEST_F(SetupWindowControllerTest, EveryTextComesFromTheStringTable)
         "Connect and wake a supported display, then click Check Again.",
         // The state's titles.
         "Move Lumeno to Applications", "Checking Displays\u2026", "Ready to Sync Brightness",
-        "No Supported Display Available"};
+        "No Supported Display Available", "What Lumeno found:"};
     const std::string marker = "\u00bb";
     for (const char* text : english) {
         localization.addTranslation(text, marker + text);
@@ -634,6 +648,7 @@ TEST_F(SetupWindowControllerTest, EveryTextComesFromTheStringTable)
     const SetupState states[] = {
         notInstalled,       permissionMissing, serviceMissing, tapNotRunning,
         checkingDisplays,   noDisplay,         ready,          {false, true, true, Displays::available},
+        noDisplayFound,
     };
     for (const SetupState& state : states) {
         SCOPED_TRACE(state.englishTitle());

@@ -6,17 +6,11 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <memory>
 #include <utility>
 
 namespace lumeno::platform {
 
 namespace {
-
-struct NumberFormatCloser {
-    void operator()(UNumberFormat* format) const { unum_close(format); }
-};
-using NumberFormatHandle = std::unique_ptr<UNumberFormat, NumberFormatCloser>;
 
 // Used only when ICU cannot open a formatter at all (its data missing): the
 // number with the sign after it, still rounded half to even.
@@ -26,7 +20,19 @@ std::string plainPercent(double fraction)
     return std::to_string(static_cast<long long>(percent)) + "%";
 }
 
+// An empty name would make ICU use its own process-wide default, fixed at
+// first use; the caller's locale is meant to count on every call.
+std::string localeName(const std::string& locale)
+{
+    return locale.empty() ? std::string("C") : locale;
+}
+
 } // namespace
+
+void IcuPercentFormatter::FormatCloser::operator()(void* format) const
+{
+    unum_close(static_cast<UNumberFormat*>(format));
+}
 
 IcuPercentFormatter::IcuPercentFormatter(std::function<std::string()> currentLocale)
     : currentLocale(std::move(currentLocale))
@@ -35,30 +41,46 @@ IcuPercentFormatter::IcuPercentFormatter(std::function<std::string()> currentLoc
 
 std::string IcuPercentFormatter::percentText(double fraction) const
 {
-    return format(fraction, currentLocale ? currentLocale() : std::string("C"));
+    const std::string locale = localeName(currentLocale ? currentLocale() : std::string());
+    if (!openFormat || locale != openLocale) {
+        openFormat = open(locale);
+        openLocale = locale;
+    }
+    return formatWith(openFormat.get(), fraction);
 }
 
 std::string IcuPercentFormatter::format(double fraction, const std::string& locale)
 {
+    const FormatHandle format = open(localeName(locale));
+    return formatWith(format.get(), fraction);
+}
+
+IcuPercentFormatter::FormatHandle IcuPercentFormatter::open(const std::string& locale)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    FormatHandle format(unum_open(UNUM_PERCENT, nullptr, 0, locale.c_str(), nullptr, &status));
+    if (U_FAILURE(status)) {
+        return nullptr;
+    }
+    auto* raw = static_cast<UNumberFormat*>(format.get());
+    unum_setAttribute(raw, UNUM_MIN_FRACTION_DIGITS, 0);
+    unum_setAttribute(raw, UNUM_MAX_FRACTION_DIGITS, 0);
+    unum_setAttribute(raw, UNUM_ROUNDING_MODE, UNUM_ROUND_HALFEVEN);
+    return format;
+}
+
+std::string IcuPercentFormatter::formatWith(void* format, double fraction)
+{
     if (!std::isfinite(fraction)) {
         return plainPercent(0.0);
     }
-    // An empty name would make ICU use its own process-wide default, fixed at
-    // first use; the caller's locale is meant to count on every call.
-    const std::string name = locale.empty() ? std::string("C") : locale;
-
-    UErrorCode status = U_ZERO_ERROR;
-    NumberFormatHandle formatter(unum_open(UNUM_PERCENT, nullptr, 0, name.c_str(), nullptr, &status));
-    if (U_FAILURE(status) || !formatter) {
+    if (format == nullptr) {
         return plainPercent(fraction);
     }
-    unum_setAttribute(formatter.get(), UNUM_MIN_FRACTION_DIGITS, 0);
-    unum_setAttribute(formatter.get(), UNUM_MAX_FRACTION_DIGITS, 0);
-    unum_setAttribute(formatter.get(), UNUM_ROUNDING_MODE, UNUM_ROUND_HALFEVEN);
-
+    UErrorCode status = U_ZERO_ERROR;
     std::array<UChar, 64> utf16{};
-    const int32_t utf16Length =
-        unum_formatDouble(formatter.get(), fraction, utf16.data(), static_cast<int32_t>(utf16.size()), nullptr, &status);
+    const int32_t utf16Length = unum_formatDouble(static_cast<UNumberFormat*>(format), fraction, utf16.data(),
+                                                  static_cast<int32_t>(utf16.size()), nullptr, &status);
     if (U_FAILURE(status)) {
         return plainPercent(fraction);
     }

@@ -5,27 +5,13 @@
 namespace lumeno::sim {
 
 SimCheckbox::SimCheckbox(const platform::Fonts& fonts, std::string title, std::function<void()> action)
-    : fonts(fonts), currentTitle(std::move(title)), action(std::move(action))
+    : SimButtonOf(fonts, std::move(title), std::move(action))
 {
-}
-
-bool SimCheckbox::click()
-{
-    if (!enabled || !isShown()) {
-        return false;
-    }
-    checked = !checked;
-    if (action) {
-        // A copy: the action may replace itself or tear down its owner.
-        auto run = action;
-        run();
-    }
-    return true;
 }
 
 double SimCheckbox::naturalWidth() const
 {
-    return boxWidth + fonts.textWidth(currentTitle, platform::Font{});
+    return boxWidth + titleWidth();
 }
 
 double SimCheckbox::heightAt(double) const
@@ -35,7 +21,7 @@ double SimCheckbox::heightAt(double) const
 
 void SimCheckbox::collectShown(std::vector<SimShownItem>& items, int depth) const
 {
-    items.push_back({depth, std::string(checked ? "[x] " : "[ ] ") + currentTitle + (enabled ? "" : " (disabled)")});
+    items.push_back({depth, std::string(checked ? "[x] " : "[ ] ") + title() + disabledMark()});
 }
 
 } // namespace lumeno::sim

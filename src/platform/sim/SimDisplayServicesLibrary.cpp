@@ -1,6 +1,8 @@
 #include "platform/sim/SimDisplayServicesLibrary.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 #include <atomic>
 #include <utility>
 #include <cstdint>
@@ -30,11 +32,31 @@ std::int32_t setBrightness(std::uint32_t display, float value)
     return displays ? displays->writeBrightness(display, value) : 1;
 }
 
+template <std::size_t Slot>
+std::uint32_t copyFaults(char* buffer, std::uint32_t size)
+{
+    SimDisplays* displays = slots[Slot].load();
+    const std::string text = displays ? displays->faults() : std::string();
+    if (buffer && size > 0) {
+        const std::size_t copied = std::min<std::size_t>(text.size(), size - 1);
+        text.copy(buffer, copied);
+        buffer[copied] = '\0';
+    }
+    return static_cast<std::uint32_t>(text.size());
+}
+
+struct SlotFunctions {
+    void* get;
+    void* set;
+    void* faults;
+};
+
 template <std::size_t... Slot>
 constexpr auto functionTable(std::index_sequence<Slot...>)
 {
-    return std::array<std::pair<void*, void*>, sizeof...(Slot)>{
-        std::pair{reinterpret_cast<void*>(&getBrightness<Slot>), reinterpret_cast<void*>(&setBrightness<Slot>)}...};
+    return std::array<SlotFunctions, sizeof...(Slot)>{
+        SlotFunctions{reinterpret_cast<void*>(&getBrightness<Slot>), reinterpret_cast<void*>(&setBrightness<Slot>),
+                      reinterpret_cast<void*>(&copyFaults<Slot>)}...};
 }
 
 std::size_t claimSlot(SimDisplays& displays)
@@ -73,11 +95,12 @@ void SimDisplayServicesLibrary::setPresent(bool present)
     static const auto functions = functionTable(std::make_index_sequence<slotCount>{});
     SimDynamicLibraries::Symbols symbols;
     if (exports != Exports::setterOnly) {
-        symbols.emplace("DisplayServicesGetBrightness", functions[slot].first);
+        symbols.emplace("DisplayServicesGetBrightness", functions[slot].get);
     }
     if (exports != Exports::getterOnly) {
-        symbols.emplace("DisplayServicesSetBrightness", functions[slot].second);
+        symbols.emplace("DisplayServicesSetBrightness", functions[slot].set);
     }
+    symbols.emplace("DisplayServicesCopyFaults", functions[slot].faults);
     libraries.addLibrary(libraryPath, std::move(symbols));
 }
 

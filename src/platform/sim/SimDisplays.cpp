@@ -91,6 +91,26 @@ void SimDisplays::setReadable(platform::DisplayID id, bool readable)
     }
 }
 
+void SimDisplays::setFault(platform::DisplayID id, std::string fault)
+{
+    std::lock_guard lock(mutex);
+    if (Display* d = find(id)) {
+        d->fault = std::move(fault);
+    }
+}
+
+std::string SimDisplays::faults() const
+{
+    std::lock_guard lock(mutex);
+    std::string text;
+    for (const Display& d : active) {
+        if (!d.readable && !d.fault.empty()) {
+            text += (text.empty() ? "" : "\n") + d.fault;
+        }
+    }
+    return text;
+}
+
 void SimDisplays::setWritable(platform::DisplayID id, bool writable)
 {
     std::lock_guard lock(mutex);

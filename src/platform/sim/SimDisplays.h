@@ -6,6 +6,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace lumeno::sim {
@@ -21,6 +22,9 @@ public:
         bool writable = true;  // a write reports failure when false
         int writes = 0;        // successful writes
         int reads = 0;         // read attempts, failed ones included
+        // What the library says of this display while it cannot be read; empty
+        // for a library that says nothing.
+        std::string fault = {};
     };
 
     // One call the program made, as the display hardware saw it. Count
@@ -49,6 +53,7 @@ public:
     void setBrightness(platform::DisplayID id, float value);
     void setReadable(platform::DisplayID id, bool readable);
     void setWritable(platform::DisplayID id, bool writable);
+    void setFault(platform::DisplayID id, std::string fault);
     void setListError(bool failing);
     void setRegistrationFails(bool failing);
 
@@ -59,6 +64,8 @@ public:
     // What the display-services library does for one display.
     platform::Status readBrightness(platform::DisplayID id, float& value);
     platform::Status writeBrightness(platform::DisplayID id, float value);
+    // The faults of the active displays that cannot be read, one per line.
+    std::string faults() const;
 
     platform::Status activeDisplayList(std::span<platform::DisplayID> ids, std::uint32_t& count) override;
     platform::DisplayID mainDisplayID() override;

@@ -39,12 +39,12 @@ public:
         ++statusReads;
         return current;
     }
-    std::optional<platform::LoginItemError> registerMainApp() override
+    Result<void, platform::LoginItemError> registerMainApp() override
     {
         ++registers;
         return change(registerFailure, afterRegistration);
     }
-    std::optional<platform::LoginItemError> unregisterMainApp() override
+    Result<void, platform::LoginItemError> unregisterMainApp() override
     {
         ++unregisters;
         return change(unregisterFailure, platform::LoginItemStatus::notRegistered);
@@ -56,15 +56,15 @@ public:
     }
 
 private:
-    std::optional<platform::LoginItemError> change(const std::optional<Failure>& failure,
-                                                   platform::LoginItemStatus onSuccess)
+    Result<void, platform::LoginItemError> change(const std::optional<Failure>& failure,
+                                                  platform::LoginItemStatus onSuccess)
     {
         if (failure) {
             current = failure->statusAfterwards.value_or(current);
-            return platform::LoginItemError{failure->description};
+            return lumeno::Failure(platform::LoginItemError{failure->description});
         }
         current = onSuccess;
-        return std::nullopt;
+        return {};
     }
 
     platform::LoginItemStatus current = platform::LoginItemStatus::notRegistered;

@@ -1,7 +1,13 @@
 #include "platform/linux/desktop/ApplicationBusObject.h"
 
+#include "ApplicationAdaptor.h"
+
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusReply>
+
+#include <unistd.h>
 
 namespace lumeno::platform {
 
@@ -22,7 +28,12 @@ std::optional<std::string> text(const QVariantMap& platformData, const char* key
 
 } // namespace
 
-ApplicationBusObject::ApplicationBusObject(const ApplicationActions& actions) : actions(actions) {}
+ApplicationBusObject::ApplicationBusObject(const ApplicationActions& actions)
+    : actions(actions), adaptor(std::make_unique<ApplicationAdaptor>(this))
+{
+}
+
+ApplicationBusObject::~ApplicationBusObject() = default;
 
 ActivationRequest ApplicationBusObject::activationRequest(const QVariantMap& platformData)
 {
@@ -48,14 +59,31 @@ void ApplicationBusObject::ActivateAction(const QString& actionName, const QVari
                        QStringLiteral("Lumeno has no action called \"%1\".").arg(actionName));
         return;
     }
+    if (actions.callersOf(name) == ApplicationActions::Callers::sameUser && !calledBySameUser()) {
+        sendErrorReply(QDBusError::AccessDenied,
+                       QStringLiteral("Only the user Lumeno runs for may ask for \"%1\".").arg(actionName));
+        return;
+    }
     // The reply waits for the action to be done (a step, for the write to
     // the displays) without holding up the loop; it goes out over the
     // connection the call came in on.
     setDelayedReply(true);
-    actions.perform(name, parameter, [bus = connection(), call = message()](const ApplicationActions::Failure& failure) {
-        bus.send(failure ? call.createErrorReply(QString::fromLatin1(actionFailedError), QString::fromStdString(*failure))
-                         : call.createReply());
+    actions.perform(name, parameter, [bus = connection(), call = message()](const ApplicationActions::Outcome& done) {
+        bus.send(done ? call.createReply()
+                      : call.createErrorReply(QString::fromLatin1(actionFailedError), QString::fromStdString(done.error())));
     });
+}
+
+bool ApplicationBusObject::calledBySameUser() const
+{
+    // The bus daemon vouches for the caller's user; a name it cannot place
+    // is nobody's.
+    const QDBusConnectionInterface* daemon = connection().interface();
+    if (!daemon) {
+        return false;
+    }
+    const QDBusReply<uint> user = daemon->serviceUid(message().service());
+    return user.isValid() && user.value() == ::getuid();
 }
 
 } // namespace lumeno::platform

@@ -39,6 +39,7 @@ DesktopFacilities::DesktopFacilities(std::unique_ptr<LogSink> sink, std::string 
     }
     if (instance) {
         instance->setOnActivate([this](const ActivationRequest& request) { application.reopen(request); });
+        instance->onReclaimed = [this](SingleInstance::Claim claim) { reclaimed(claim); };
     }
 }
 
@@ -47,6 +48,25 @@ DesktopFacilities::~DesktopFacilities()
     mainQueue.dropPendingWork();
     if (instance) {
         instance->setOnActivate([](const ActivationRequest&) {});
+        instance->onReclaimed = [](SingleInstance::Claim) {};
+    }
+}
+
+void DesktopFacilities::reclaimed(SingleInstance::Claim claim)
+{
+    const std::string identifier = bundle.identifier();
+    switch (claim) {
+    case SingleInstance::Claim::primary:
+        break;
+    case SingleInstance::Claim::alreadyRunning:
+        // As a second launch would: two of them would fight over the keys.
+        log.notice("Another Lumeno took " + identifier + " while the session bus was away; this one quits.");
+        application.terminate();
+        break;
+    case SingleInstance::Claim::unavailable:
+        log.error("Cannot register " + identifier + " on the session bus again; a second launch will not find "
+                  "this one.");
+        break;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/linux/desktop/QtMainQueue.h"
 #include "platform/linux/desktop/QtMessageLog.h"
 #include "platform/linux/desktop/QtTimers.h"
+#include "platform/linux/desktop/SingleInstance.h"
 #include "platform/linux/desktop/TerminationSignals.h"
 #include "platform/shared/IcuPercentFormatter.h"
 #include "platform/shared/PosixDynamicLibraries.h"
@@ -15,8 +16,6 @@
 #include <memory>
 
 namespace lumeno::platform {
-
-class SingleInstance;
 
 // The event loop and the process: main queue, timers, serial queues, dynamic
 // loading, percent texts, the bundle, the application and its termination
@@ -45,6 +44,9 @@ public:
     QtApplication application;
 
 private:
+    // The session bus came back and the instance claimed its name again.
+    void reclaimed(SingleInstance::Claim claim);
+
     SingleInstance* instance;
     std::unique_ptr<TerminationSignals> terminationSignals;
 };

@@ -12,8 +12,6 @@ namespace lumeno::platform {
 // the About panel and the menu's window too. A modal alert keeps it out, so
 // that an answer is never skipped by quitting under it.
 class QuitShortcut final : public QObject {
-    Q_OBJECT
-
 public:
     // Watches the application's key presses until it is destroyed.
     explicit QuitShortcut(std::function<void()> onQuit);

@@ -1,10 +1,12 @@
 #include "platform/linux/desktop/RunningInstance.h"
 
-#include "platform/linux/desktop/ApplicationBusObject.h"
 #include "platform/linux/desktop/SingleInstance.h"
 
+#include "ApplicationProxy.h"
+
+#include <QDBusConnectionInterface>
 #include <QDBusError>
-#include <QDBusMessage>
+#include <QDBusPendingReply>
 
 namespace lumeno::platform {
 
@@ -14,9 +16,46 @@ RunningInstance::RunningInstance(QDBusConnection bus, const std::string& identif
 {
 }
 
-std::optional<std::string> RunningInstance::activate(const QVariantMap& platformData) const
+Result<void, RunningInstance::CallFailure> RunningInstance::activate(const QVariantMap& platformData) const
 {
-    return call(QStringLiteral("Activate"), {platformData});
+    return answer([&](ApplicationProxy& running) { return running.Activate(platformData); });
+}
+
+Result<void, RunningInstance::CallFailure> RunningInstance::performAction(const std::string& name) const
+{
+    return answer([&](ApplicationProxy& running) {
+        return running.ActivateAction(QString::fromStdString(name), QVariantList(), QVariantMap());
+    });
+}
+
+Result<void, RunningInstance::CallFailure> RunningInstance::answer(const std::function<QDBusPendingReply<>(ApplicationProxy&)>& call) const
+{
+    if (!bus.isConnected()) {
+        return Failure(CallFailure{CallFailure::Reason::notRunning, "There is no session bus to reach Lumeno on."});
+    }
+    ApplicationProxy running(service, path, bus);
+    running.setTimeout(static_cast<int>(timeout.count()));
+    QDBusPendingReply<> reply = call(running);
+    reply.waitForFinished();
+    if (!reply.isError()) {
+        return {};
+    }
+    switch (reply.error().type()) {
+    case QDBusError::ServiceUnknown:
+        return Failure(CallFailure{CallFailure::Reason::notRunning, "Lumeno is not running."});
+    case QDBusError::NoReply:
+    case QDBusError::Timeout:
+    case QDBusError::TimedOut:
+        return Failure(CallFailure{CallFailure::Reason::noAnswer, "Lumeno is running but does not answer."});
+    default:
+        return Failure(CallFailure{CallFailure::Reason::refused, reply.error().message().toStdString()});
+    }
+}
+
+bool RunningInstance::isRunning() const
+{
+    const QDBusConnectionInterface* daemon = bus.isConnected() ? bus.interface() : nullptr;
+    return daemon && daemon->isServiceRegistered(service).value();
 }
 
 QVariantMap RunningInstance::platformDataFromEnvironment()
@@ -29,30 +68,6 @@ QVariantMap RunningInstance::platformDataFromEnvironment()
         data.insert(QStringLiteral("desktop-startup-id"), startupId);
     }
     return data;
-}
-
-std::optional<std::string> RunningInstance::call(const QString& method, const QVariantList& arguments) const
-{
-    if (!bus.isConnected()) {
-        return "There is no session bus to reach Lumeno on.";
-    }
-    QDBusMessage message = QDBusMessage::createMethodCall(service, path,
-                                                          QString::fromLatin1(ApplicationBusObject::interfaceName), method);
-    message.setArguments(arguments);
-    const QDBusMessage reply = bus.call(message, QDBus::Block, static_cast<int>(timeout.count()));
-    if (reply.type() != QDBusMessage::ErrorMessage) {
-        return std::nullopt;
-    }
-    switch (QDBusError(reply).type()) {
-    case QDBusError::ServiceUnknown:
-        return "Lumeno is not running.";
-    case QDBusError::NoReply:
-    case QDBusError::Timeout:
-    case QDBusError::TimedOut:
-        return "Lumeno is running but does not answer.";
-    default:
-        return reply.errorMessage().toStdString();
-    }
 }
 
 } // namespace lumeno::platform

@@ -2,6 +2,7 @@
 
 #include "platform/linux/desktop/ApplicationBusObject.h"
 #include "platform/linux/desktop/ApplicationObjectPath.h"
+#include "platform/linux/bus/SessionConnection.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
@@ -29,7 +30,7 @@ SingleInstance::Claim SingleInstance::claim()
     }
     const QString path = objectPath(identifier);
     // The object comes first: a caller that sees the name must find it.
-    objectRegistered = bus.registerObject(path, object.get(), QDBusConnection::ExportAllSlots);
+    objectRegistered = bus.registerObject(path, object.get(), QDBusConnection::ExportAdaptors);
     if (!objectRegistered) {
         return result = Claim::unavailable;
     }
@@ -45,6 +46,24 @@ SingleInstance::Claim SingleInstance::claim()
         return result = Claim::alreadyRunning;
     }
     return result = Claim::primary;
+}
+
+void SingleInstance::follow(const SessionConnection& session)
+{
+    session.follow(following, [this](QDBusConnection fresh) { moveTo(std::move(fresh)); });
+}
+
+void SingleInstance::moveTo(QDBusConnection fresh)
+{
+    // Only a claim that was ours is made again: a process that stepped
+    // aside stays aside.
+    const bool wasPrimary = result == Claim::primary;
+    // The old daemon took the name with it; this forgets the object there.
+    release();
+    bus = std::move(fresh);
+    if (wasPrimary) {
+        onReclaimed(claim());
+    }
 }
 
 std::vector<ProcessID> SingleInstance::runningInstances(const std::string& askedFor) const

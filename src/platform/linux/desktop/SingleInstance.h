@@ -5,6 +5,7 @@
 #include "platform/linux/desktop/ApplicationActions.h"
 
 #include <QDBusConnection>
+#include <QObject>
 
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 namespace lumeno::platform {
 
 class ApplicationBusObject;
+class SessionConnection;
 
 // This process as the one Lumeno of the session: it owns the application
 // identifier as a name on the session bus and answers
@@ -40,6 +42,12 @@ public:
     Claim claim();
     Claim lastClaim() const { return result; }
 
+    // Claims the name again on each new connection of `session` (its bus
+    // came back), and tells onReclaimed how that went: another Lumeno may
+    // have started and taken the name while the bus was away.
+    void follow(const SessionConnection& session);
+    std::function<void(Claim)> onReclaimed = [](Claim) {};
+
     // Who runs `identifier`, as the bus sees it: this process while it owns
     // the name. The running instance is the only one Lumeno asks about.
     std::vector<ProcessID> runningInstances(const std::string& identifier) const;
@@ -53,6 +61,7 @@ public:
 
 private:
     void release();
+    void moveTo(QDBusConnection fresh);
 
     QDBusConnection bus;
     std::string identifier;
@@ -60,6 +69,8 @@ private:
     std::unique_ptr<ApplicationBusObject> object;
     bool objectRegistered = false;
     Claim result = Claim::unavailable;
+    // Ends the following of the session bus with this instance.
+    QObject following;
 };
 
 } // namespace lumeno::platform

@@ -169,15 +169,27 @@ void DesktopKeysAssistance::handOver()
 
 void DesktopKeysAssistance::giveBack()
 {
-    if (KeysHandover::everything().giveBack(preferences)) {
-        logger.notice("Gave the brightness keys back to the desktop.");
-    } else {
-        logger.error("Could not put back every brightness-key setting; kept the rest for another try.");
+    if (!putBack()) {
         tell("Some Settings Could Not Be Put Back",
              "Lumeno keeps what it still has to put back. Click “Give Brightness Keys Back” again, or run “lumeno "
              "keys give-back” in a terminal.");
     }
+}
+
+bool DesktopKeysAssistance::putBack()
+{
+    KeysHandover everything = KeysHandover::everything();
+    if (!everything.isHandedOver(preferences)) {
+        return true;
+    }
+    const bool done = everything.giveBack(preferences);
+    if (done) {
+        logger.notice("Gave the brightness keys back to the desktop.");
+    } else {
+        logger.error("Could not put back every brightness-key setting; kept the rest for another try.");
+    }
     onOfferChanged();
+    return done;
 }
 
 void DesktopKeysAssistance::tell(std::string_view message, std::string_view detail)

@@ -48,7 +48,11 @@ public:
 
     void copyBindingLines() const;
     void handOver();
+    // The setup window's button: putBack, and an alert when it failed.
     void giveBack();
+    // Puts back what a hand-over changed and forgets what it kept; false
+    // when a setting could not be put back (what is left stays kept).
+    bool putBack();
 
 private:
     std::string localized(std::string_view english) const;

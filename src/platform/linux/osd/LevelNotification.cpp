@@ -75,6 +75,12 @@ void LevelNotification::forget()
     closeWhenSent = false;
 }
 
+void LevelNotification::useBus(QDBusConnection sessionBus)
+{
+    forget();
+    bus = std::move(sessionBus);
+}
+
 void LevelNotification::send(const Content& content)
 {
     QDBusMessage message = call(QStringLiteral("Notify"));

@@ -38,6 +38,9 @@ public:
     // The server went away or was replaced: the numbers of its bubbles mean
     // nothing to the next one.
     void forget();
+    // Shows over `sessionBus` from now on; the bubbles of the old bus's
+    // server are forgotten.
+    void useBus(QDBusConnection sessionBus);
 
     // The server's number for the bubble up now; 0 while there is none.
     std::uint32_t bubble() const { return id; }

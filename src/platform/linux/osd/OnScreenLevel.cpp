@@ -1,6 +1,7 @@
 #include "platform/linux/osd/OnScreenLevel.h"
 
 #include "platform/Localization.h"
+#include "platform/linux/bus/SessionConnection.h"
 #include "platform/linux/texts/KeyFileUserDefaults.h"
 
 #include <QDBusConnectionInterface>
@@ -166,6 +167,17 @@ void OnScreenLevel::foundNotificationServer(const std::optional<QString>& server
                       " draws no level: the level is not shown on screen.");
     }
     deliver();
+}
+
+void OnScreenLevel::follow(const SessionConnection& session)
+{
+    session.follow(watcher, [this](QDBusConnection fresh) {
+        bus = fresh;
+        plasma.useBus(fresh);
+        notification.useBus(fresh);
+        watcher.setConnection(fresh);
+        routeChanged();
+    });
 }
 
 void OnScreenLevel::routeChanged()

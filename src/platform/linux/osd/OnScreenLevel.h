@@ -17,6 +17,7 @@ namespace lumeno::platform {
 
 class KeyFileUserDefaults;
 class Localization;
+class SessionConnection;
 
 // The level on screen, the way the running desktop shows its own: KDE
 // Plasma's on-screen display where plasmashell runs, else a bubble of a
@@ -42,6 +43,9 @@ public:
                   const Localization& localization, const Names& names, Logger logger);
 
     void showLevel(float level, const std::string& text) override;
+
+    // Finds the route to the screen anew on each new connection of `session`.
+    void follow(const SessionConnection& session);
     void hideLevel() override;
 
     // The notification server's number for the bubble up now; 0 while there

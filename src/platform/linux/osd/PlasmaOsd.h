@@ -23,6 +23,8 @@ public:
 
     // Plasma hides the pop-up by itself a moment later.
     void showBrightness(int percent);
+    // Calls over `sessionBus` from now on.
+    void useBus(QDBusConnection sessionBus) { bus = std::move(sessionBus); }
 
 private:
     QDBusConnection bus;

@@ -52,13 +52,26 @@ DesktopWorkspace::DesktopWorkspace(Setup setup, Logger logger)
       revealer(setup.sessionBus, opener, logger), settings(std::move(setup.settings)), launcher(logger),
       setupHelp(std::move(setup.setupHelp))
 {
-    sleep.onWillSleep = [this] { observers.post(WorkspaceNotification::willSleep); };
-    sleep.onDidWake = [this] { observers.post(WorkspaceNotification::didWake); };
-    session.onDidBecomeActive = [this] { observers.post(WorkspaceNotification::sessionDidBecomeActive); };
-    screenSaver.onScreensDidWake = [this] { observers.post(WorkspaceNotification::screensDidWake); };
+    // Each watcher is the connection's context: it goes with this workspace.
+    QObject::connect(&sleep, &SleepWatcher::willSleep, &sleep,
+                     [this] { observers.post(WorkspaceNotification::willSleep); });
+    QObject::connect(&sleep, &SleepWatcher::didWake, &sleep,
+                     [this] { observers.post(WorkspaceNotification::didWake); });
+    QObject::connect(&session, &SessionActivityWatcher::didBecomeActive, &session,
+                     [this] { observers.post(WorkspaceNotification::sessionDidBecomeActive); });
+    QObject::connect(&screenSaver, &ScreenSaverWatcher::screensDidWake, &screenSaver,
+                     [this] { observers.post(WorkspaceNotification::screensDidWake); });
     // Folders and settings panels that nothing opens end at the opener too:
     // the revealer and the settings fall back to it.
-    opener.onNothingOpens = [this](const QUrl& address) { onNothingOpens(address); };
+    QObject::connect(&opener, &UrlOpener::nothingOpens, &opener,
+                     [this](const QUrl& address) { onNothingOpens(address); });
+}
+
+void DesktopWorkspace::follow(const SessionConnection& session)
+{
+    screenSaver.follow(session);
+    opener.follow(session);
+    revealer.follow(session);
 }
 
 ObserverToken DesktopWorkspace::addObserver(WorkspaceNotification name, std::function<void()> handler)

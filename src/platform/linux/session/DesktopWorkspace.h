@@ -17,6 +17,8 @@
 
 namespace lumeno::platform {
 
+class SessionConnection;
+
 // The workspace of a Linux desktop session: sleep and wake from logind,
 // the session turning active again, the screens waking from the screen
 // saver; addresses opened through the desktop portal; the program's
@@ -52,6 +54,10 @@ public:
     // Told when nothing on this desktop opened an address, a folder or a
     // settings panel it was asked to open, with what it could not open.
     std::function<void(const QUrl&)> onNothingOpens = [](const QUrl&) {};
+
+    // What listens and calls on the session bus moves to each new
+    // connection of `session`.
+    void follow(const SessionConnection& session);
 
     // For tests and diagnostics: whether logind currently waits for us before sleeping.
     bool holdsSleepDelayLock() const { return sleep.holdsDelayLock(); }

@@ -18,8 +18,6 @@ namespace lumeno::platform {
 // thread can never be called afterwards. Nothing wakes the loop while no
 // display changes.
 class DisplayHotplugWatcher final : public QObject {
-    Q_OBJECT
-
 public:
     DisplayHotplugWatcher(LinuxDisplays& displays, std::unique_ptr<HotplugEventSource> source);
 

@@ -1,5 +1,7 @@
 #include "platform/linux/session/FileRevealer.h"
 
+#include "platform/linux/bus/SessionConnection.h"
+
 #include "platform/linux/session/UrlOpener.h"
 
 #include <QDBusMessage>
@@ -18,6 +20,11 @@ constexpr int fileManagerTimeoutMs = 10'000;
 FileRevealer::FileRevealer(QDBusConnection sessionBus, UrlOpener& opener, Logger logger)
     : bus(std::move(sessionBus)), opener(opener), logger(std::move(logger))
 {
+}
+
+void FileRevealer::follow(const SessionConnection& session)
+{
+    session.follow(*this, [this](QDBusConnection fresh) { bus = std::move(fresh); });
 }
 
 void FileRevealer::reveal(const std::string& path)

@@ -1,5 +1,7 @@
 #include "platform/linux/session/ScreenSaverWatcher.h"
 
+#include "platform/linux/bus/SessionConnection.h"
+
 #include <QDBusConnectionInterface>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -35,12 +37,25 @@ ScreenSaverWatcher::ScreenSaverWatcher(QDBusConnection sessionBus, Logger logger
         this->logger.error("No session bus: the screens waking from the screen saver go unnoticed.");
         return;
     }
+    listen();
+}
+
+void ScreenSaverWatcher::follow(const SessionConnection& session)
+{
+    session.follow(*this, [this](QDBusConnection fresh) {
+        // The old daemon ended the old subscriptions.
+        bus = std::move(fresh);
+        listen();
+    });
+}
+
+void ScreenSaverWatcher::listen()
+{
     for (const ScreenSaver& screenSaver : screenSavers) {
         const QString service = QString::fromLatin1(screenSaver.service);
         if (!bus.connect(service, QString::fromLatin1(screenSaver.path), service, QStringLiteral("ActiveChanged"),
                          this, SLOT(activeChanged(bool)))) {
-            this->logger.error("Could not listen to " + service.toStdString() +
-                               "; the screens waking from it go unnoticed.");
+            logger.error("Could not listen to " + service.toStdString() + "; the screens waking from it go unnoticed.");
         }
     }
     checkPresence();
@@ -72,7 +87,7 @@ void ScreenSaverWatcher::checkPresence()
 void ScreenSaverWatcher::activeChanged(bool active)
 {
     if (!active) {
-        onScreensDidWake();
+        emit screensDidWake();
     }
 }
 

@@ -5,9 +5,10 @@
 #include <QDBusConnection>
 #include <QObject>
 
-#include <functional>
 
 namespace lumeno::platform {
+
+class SessionConnection;
 
 // The screens coming back from the screen saver or lock screen, from
 // ActiveChanged of org.freedesktop.ScreenSaver or of GNOME Shell's
@@ -19,12 +20,17 @@ class ScreenSaverWatcher final : public QObject {
 public:
     ScreenSaverWatcher(QDBusConnection sessionBus, Logger logger);
 
-    std::function<void()> onScreensDidWake = [] {};
+    // Listens again on each new connection of `session`.
+    void follow(const SessionConnection& session);
+
+signals:
+    void screensDidWake();
 
 private slots:
     void activeChanged(bool active);
 
 private:
+    void listen();
     void checkPresence();
 
     QDBusConnection bus;

@@ -111,7 +111,7 @@ void SessionActivityWatcher::learn(bool nowActive, bool announced)
     // logind announces before that read has answered is one.
     const std::optional<bool> previous = std::exchange(active, nowActive);
     if (nowActive && previous != true && (announced || previous.has_value())) {
-        onDidBecomeActive();
+        emit didBecomeActive();
     }
 }
 

@@ -7,7 +7,6 @@
 #include <QString>
 #include <QVariantMap>
 
-#include <functional>
 #include <optional>
 
 class QDBusPendingCallWatcher;
@@ -27,13 +26,15 @@ public:
     // `sessionId` is $XDG_SESSION_ID, or empty.
     SessionActivityWatcher(QDBusConnection systemBus, Logger logger, QString sessionId, unsigned processId);
 
-    // Called each time the session turns active.
-    std::function<void()> onDidBecomeActive = [] {};
 
     // The session's object path once found, else empty.
     const QString& sessionPath() const { return path; }
     // The session's Active value as last read or announced; absent until then.
     std::optional<bool> lastKnownActive() const { return active; }
+
+signals:
+    // Each time the session turns active.
+    void didBecomeActive();
 
 private slots:
     void propertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated);

@@ -17,8 +17,6 @@ namespace lumeno::platform {
 // will-sleep handling runs while the displays are still there. The lock is
 // the file descriptor logind hands out; closing it lets the sleep go on.
 class SleepDelayLock final : public QObject {
-    Q_OBJECT
-
 public:
     SleepDelayLock(QDBusConnection systemBus, Logger logger);
 

@@ -36,12 +36,12 @@ void SleepWatcher::prepareForSleep(bool start)
 {
     if (start) {
         asleep = true;
-        onWillSleep();
+        emit willSleep();
         delayLock.release();
     } else {
         asleep = false;
         delayLock.take();
-        onDidWake();
+        emit didWake();
     }
 }
 

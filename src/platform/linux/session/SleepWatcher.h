@@ -7,14 +7,13 @@
 #include <QDBusServiceWatcher>
 #include <QObject>
 
-#include <functional>
 
 namespace lumeno::platform {
 
 // Sleep and wake as logind announces them (PrepareForSleep). Holds a delay
-// lock while the machine is awake, so that onWillSleep runs before the
-// machine goes down; the lock is let go once onWillSleep has returned and
-// taken again on wake. Only logind itself is listened to: the bus delivers
+// lock while the machine is awake, so that whoever hears willSleep is done
+// before the machine goes down (connected directly, on the main thread); the
+// lock is let go once willSleep has been delivered and taken again on wake. Only logind itself is listened to: the bus delivers
 // the signal only from the current owner of logind's name.
 class SleepWatcher final : public QObject {
     Q_OBJECT
@@ -22,10 +21,11 @@ class SleepWatcher final : public QObject {
 public:
     SleepWatcher(QDBusConnection systemBus, Logger logger);
 
-    std::function<void()> onWillSleep = [] {};
-    std::function<void()> onDidWake = [] {};
-
     bool holdsDelayLock() const { return delayLock.isHeld(); }
+
+signals:
+    void willSleep();
+    void didWake();
 
 private slots:
     void prepareForSleep(bool start);

@@ -1,5 +1,7 @@
 #include "platform/linux/session/UrlOpener.h"
 
+#include "platform/linux/bus/SessionConnection.h"
+
 #include "platform/linux/portal/PortalRequest.h"
 
 #include <QDBusConnectionInterface>
@@ -33,6 +35,16 @@ UrlOpener::UrlOpener(QDBusConnection sessionBus, Logger logger)
       portalWatcher(portalService, bus, QDBusServiceWatcher::WatchForRegistration)
 {
     connect(&portalWatcher, &QDBusServiceWatcher::serviceRegistered, this, [this] { portalMissing = false; });
+}
+
+void UrlOpener::follow(const SessionConnection& session)
+{
+    session.follow(*this, [this](QDBusConnection fresh) {
+        bus = std::move(fresh);
+        portalWatcher.setConnection(bus);
+        // The new bus may well start a portal the old one did not have.
+        portalMissing = false;
+    });
 }
 
 bool UrlOpener::open(const QUrl& url)
@@ -98,7 +110,7 @@ bool UrlOpener::openWithoutPortal(const QUrl& url)
     }
     logger.error("Could not open " + url.toString(QUrl::RemoveUserInfo).toStdString() +
                  ": no application on this desktop handles it.");
-    onNothingOpens(url);
+    emit nothingOpens(url);
     return false;
 }
 

@@ -5,12 +5,11 @@
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
 #include <QObject>
-
-#include <functional>
-
-class QUrl;
+#include <QUrl>
 
 namespace lumeno::platform {
+
+class SessionConnection;
 
 namespace portal {
 struct RequestOutcome;
@@ -30,10 +29,14 @@ public:
     // log line), so nothing the user asked for is lost.
     bool open(const QUrl& url);
 
-    // Told when nothing on this desktop took an address: neither the portal
-    // nor Qt's own opener. Called at most once per open(), from within it or
-    // later from the loop.
-    std::function<void(const QUrl&)> onNothingOpens = [](const QUrl&) {};
+    // Opens through each new connection of `session` from then on.
+    void follow(const SessionConnection& session);
+
+signals:
+    // When nothing on this desktop took an address: neither the portal nor
+    // Qt's own opener. At most once per open(), from within it or later from
+    // the loop.
+    void nothingOpens(const QUrl& url);
 
 private:
     bool openWithoutPortal(const QUrl& url);

@@ -152,46 +152,47 @@ LoginItemStatus AutostartLoginItems::status() const
     return LoginItemStatus::enabled;
 }
 
-std::optional<LoginItemError> AutostartLoginItems::takeOwnEntry(DesktopEntry& entry) const
+Result<void, LoginItemError> AutostartLoginItems::takeOwnEntry(DesktopEntry& entry) const
 {
     const fs::path path = entryPath();
     const TextFile::Read file = TextFile::read(path);
     if (file.outcome == TextFile::Read::Outcome::missing) {
-        return std::nullopt;
+        return {};
     }
     if (file.outcome == TextFile::Read::Outcome::read) {
         if (std::optional<DesktopEntry> existing = DesktopEntry::parse(file.contents).entry) {
             entry = std::move(*existing);
-            return std::nullopt;
+            return {};
         }
     }
     const std::optional<fs::path> aside = TextFile::keepAside(path, asideSuffix());
     if (!aside) {
-        return LoginItemError{"The autostart entry " + path.string()
-                              + " can be neither read nor replaced; check its permissions."};
+        return Failure(LoginItemError{"The autostart entry " + path.string()
+                                      + " can be neither read nor replaced; check its permissions."});
     }
     logger.error("Autostart entry " + path.string() + " could not be used; kept it as " + aside->string());
-    return std::nullopt;
+    return {};
 }
 
-std::optional<LoginItemError> AutostartLoginItems::save(const DesktopEntry& entry) const
+Result<void, LoginItemError> AutostartLoginItems::save(const DesktopEntry& entry) const
 {
     constexpr fs::perms readableByAll =
         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
-    if (const std::optional<std::string> failure =
-            TextFile::writeAtomically(entryPath(), entry.serialize(), readableByAll)) {
-        return LoginItemError{"The autostart entry could not be saved: " + *failure + "."};
+    if (const Result<void, std::string> written =
+            TextFile::writeAtomically(entryPath(), entry.serialize(), readableByAll);
+        !written) {
+        return Failure(LoginItemError{"The autostart entry could not be saved: " + written.error() + "."});
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<LoginItemError> AutostartLoginItems::registerMainApp()
+Result<void, LoginItemError> AutostartLoginItems::registerMainApp()
 {
     // An entry of our name that the person edited keeps their other keys
     // (a start delay, say).
     DesktopEntry entry;
-    if (std::optional<LoginItemError> failure = takeOwnEntry(entry)) {
-        return failure;
+    if (Result<void, LoginItemError> taken = takeOwnEntry(entry); !taken) {
+        return taken;
     }
     entry.setString(mainGroup, "Type", "Application");
     if (!entry.rawValue(mainGroup, "Name")) {
@@ -209,11 +210,11 @@ std::optional<LoginItemError> AutostartLoginItems::registerMainApp()
     return save(entry);
 }
 
-std::optional<LoginItemError> AutostartLoginItems::unregisterMainApp()
+Result<void, LoginItemError> AutostartLoginItems::unregisterMainApp()
 {
     DesktopEntry entry;
-    if (std::optional<LoginItemError> failure = takeOwnEntry(entry)) {
-        return failure;
+    if (Result<void, LoginItemError> taken = takeOwnEntry(entry); !taken) {
+        return taken;
     }
     if (systemEntryPath()) {
         // Removing ours would let the system-wide entry start Lumeno again;
@@ -227,10 +228,10 @@ std::optional<LoginItemError> AutostartLoginItems::unregisterMainApp()
     }
     std::error_code error;
     if (!fs::remove(entryPath(), error) && error) {
-        return LoginItemError{"The autostart entry " + entryPath().string() + " could not be removed: "
-                              + error.message() + "."};
+        return Failure(LoginItemError{"The autostart entry " + entryPath().string() + " could not be removed: "
+                                      + error.message() + "."});
     }
-    return std::nullopt;
+    return {};
 }
 
 void AutostartLoginItems::openLoginItemsSettings()

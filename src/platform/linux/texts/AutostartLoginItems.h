@@ -35,8 +35,8 @@ public:
     AutostartLoginItems(Setup setup, Workspace& workspace, Logger logger);
 
     LoginItemStatus status() const override;
-    std::optional<LoginItemError> registerMainApp() override;
-    std::optional<LoginItemError> unregisterMainApp() override;
+    Result<void, LoginItemError> registerMainApp() override;
+    Result<void, LoginItemError> unregisterMainApp() override;
     // The desktop's own autostart settings when installed, else the folder.
     void openLoginItemsSettings() override;
 
@@ -48,8 +48,8 @@ private:
     std::optional<std::filesystem::path> systemEntryPath() const;
     // Our entry as the person left it, or empty when there is none; one that
     // cannot be used is moved aside first, so that nothing is lost.
-    std::optional<LoginItemError> takeOwnEntry(DesktopEntry& entry) const;
-    std::optional<LoginItemError> save(const DesktopEntry& entry) const;
+    Result<void, LoginItemError> takeOwnEntry(DesktopEntry& entry) const;
+    Result<void, LoginItemError> save(const DesktopEntry& entry) const;
     bool startsThisExecutable(const std::vector<std::string>& arguments) const;
     void logOnce(const std::string& line) const;
 

@@ -93,16 +93,16 @@ void KeyFileUserDefaults::save()
     if (!mayWrite) {
         return;
     }
-    const std::optional<std::string> failure =
+    const Result<void, std::string> written =
         TextFile::writeAtomically(file, std::string(header) + values.serialize(), fs::perms::owner_read | fs::perms::owner_write);
-    if (!failure) {
+    if (written) {
         reportedWriteFailure = false;
         return;
     }
     // Every later change would fail the same way; one line says it all.
     if (!reportedWriteFailure) {
         reportedWriteFailure = true;
-        logger.error("Preferences not saved (" + *failure + "); they are kept in memory until Lumeno quits");
+        logger.error("Preferences not saved (" + written.error() + "); they are kept in memory until Lumeno quits");
     }
 }
 

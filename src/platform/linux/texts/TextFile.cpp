@@ -114,15 +114,15 @@ TextFile::Read TextFile::read(const fs::path& path)
     return {Read::Outcome::read, std::move(contents), {}};
 }
 
-std::optional<std::string> TextFile::writeAtomically(const fs::path& requested, std::string_view contents,
-                                                     fs::perms permissions)
+Result<void, std::string> TextFile::writeAtomically(const fs::path& requested, std::string_view contents,
+                                                    fs::perms permissions)
 {
     const fs::path path = finalTarget(requested);
     const fs::path folder = path.parent_path();
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) {
-        return "cannot create the folder " + folder.string() + ": " + error.message();
+        return Failure("cannot create the folder " + folder.string() + ": " + error.message());
     }
 
     // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about a
@@ -133,16 +133,16 @@ std::optional<std::string> TextFile::writeAtomically(const fs::path& requested, 
     std::string pattern = (folder / hiddenName).string();
     FileDescriptor fd(::mkostemp(pattern.data(), O_CLOEXEC));
     if (!fd) {
-        return failure("cannot write in", folder, errno);
+        return Failure(failure("cannot write in", folder, errno));
     }
     TemporaryFile temporary{fs::path(pattern)};
     if (!writeAll(fd.get(), contents) || ::fchmod(fd.get(), static_cast<mode_t>(permissions)) != 0
         || ::fsync(fd.get()) != 0) {
-        return failure("cannot write", pattern, errno);
+        return Failure(failure("cannot write", pattern, errno));
     }
     fd.reset();
     if (::rename(pattern.c_str(), path.c_str()) != 0) {
-        return failure("cannot replace", path, errno);
+        return Failure(failure("cannot replace", path, errno));
     }
     temporary.keep();
 
@@ -151,7 +151,7 @@ std::optional<std::string> TextFile::writeAtomically(const fs::path& requested, 
     if (FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); directory) {
         ::fsync(directory.get());
     }
-    return std::nullopt;
+    return {};
 }
 
 std::optional<fs::path> TextFile::keepAside(const fs::path& path, std::string_view suffix)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Result.h"
 #include "platform/Logging.h"
 
 #include <filesystem>
@@ -28,9 +29,8 @@ public:
     // file in the same folder, flushed to disk, renamed over the old one, and
     // the folder flushed so the rename lasts. Creates missing folders. A
     // symbolic link stays in place: the file it leads to is replaced.
-    // Absent on success.
-    static std::optional<std::string> writeAtomically(const std::filesystem::path& path, std::string_view contents,
-                                                      std::filesystem::perms permissions);
+    static Result<void, std::string> writeAtomically(const std::filesystem::path& path, std::string_view contents,
+                                                     std::filesystem::perms permissions);
 
     // Renames `path` to `path.<suffix>` (with a number added when that is
     // taken), so that a file we cannot use is kept for the person to look at

@@ -1,8 +1,8 @@
 #include "platform/linux/tray/DBusMenuExporter.h"
 
-#include "platform/linux/tray/DBusCallReplies.h"
-#include "platform/linux/tray/DBusMenuTypes.h"
 #include "platform/linux/tray/LinuxMenu.h"
+
+#include "DbusmenuAdaptor.h"
 
 #include <QDBusError>
 #include <QDBusMessage>
@@ -15,8 +15,6 @@ namespace lumeno::platform {
 
 namespace {
 
-const QString menuInterface = QStringLiteral("com.canonical.dbusmenu");
-const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 constexpr int rootId = 0;
 // The protocol version whose layout call and properties we speak.
 constexpr uint protocolVersion = 3;
@@ -46,79 +44,15 @@ QVariantMap rootProperties()
     return {{QStringLiteral("children-display"), QStringLiteral("submenu")}};
 }
 
-QList<int> intList(const QVariant& value)
-{
-    if (value.canConvert<QDBusArgument>()) {
-        QList<int> ids;
-        value.value<QDBusArgument>() >> ids;
-        return ids;
-    }
-    return value.value<QList<int>>();
-}
-
-const char* const introspection = R"xml(  <interface name="com.canonical.dbusmenu">
-    <property name="Version" type="u" access="read"/>
-    <property name="TextDirection" type="s" access="read"/>
-    <property name="Status" type="s" access="read"/>
-    <property name="IconThemePath" type="as" access="read"/>
-    <method name="GetLayout">
-      <arg type="i" name="parentId" direction="in"/>
-      <arg type="i" name="recursionDepth" direction="in"/>
-      <arg type="as" name="propertyNames" direction="in"/>
-      <arg type="u" name="revision" direction="out"/>
-      <arg type="(ia{sv}av)" name="layout" direction="out"/>
-    </method>
-    <method name="GetGroupProperties">
-      <arg type="ai" name="ids" direction="in"/>
-      <arg type="as" name="propertyNames" direction="in"/>
-      <arg type="a(ia{sv})" name="properties" direction="out"/>
-    </method>
-    <method name="GetProperty">
-      <arg type="i" name="id" direction="in"/>
-      <arg type="s" name="name" direction="in"/>
-      <arg type="v" name="value" direction="out"/>
-    </method>
-    <method name="Event">
-      <arg type="i" name="id" direction="in"/>
-      <arg type="s" name="eventId" direction="in"/>
-      <arg type="v" name="data" direction="in"/>
-      <arg type="u" name="timestamp" direction="in"/>
-    </method>
-    <method name="EventGroup">
-      <arg type="a(isvu)" name="events" direction="in"/>
-      <arg type="ai" name="idErrors" direction="out"/>
-    </method>
-    <method name="AboutToShow">
-      <arg type="i" name="id" direction="in"/>
-      <arg type="b" name="needUpdate" direction="out"/>
-    </method>
-    <method name="AboutToShowGroup">
-      <arg type="ai" name="ids" direction="in"/>
-      <arg type="ai" name="updatesNeeded" direction="out"/>
-      <arg type="ai" name="idErrors" direction="out"/>
-    </method>
-    <signal name="ItemsPropertiesUpdated">
-      <arg type="a(ia{sv})" name="updatedProps"/>
-      <arg type="a(ias)" name="removedProps"/>
-    </signal>
-    <signal name="LayoutUpdated">
-      <arg type="u" name="revision"/>
-      <arg type="i" name="parent"/>
-    </signal>
-    <signal name="ItemActivationRequested">
-      <arg type="i" name="id"/>
-      <arg type="u" name="timestamp"/>
-    </signal>
-  </interface>
-)xml";
-
 } // namespace
 
 DBusMenuExporter::DBusMenuExporter(QDBusConnection connection, QString path, Logger logger)
-    : connection(std::move(connection)), objectPath(std::move(path)), logger(std::move(logger))
+    : objectPath(std::move(path)), logger(std::move(logger)), adaptor(std::make_unique<DbusmenuAdaptor>(this))
 {
+    // Before the object is on the bus: QtDBus matches calls against the
+    // signatures of these types.
     registerDBusMenuTypes();
-    registration = std::make_unique<DBusObjectRegistration>(this->connection, objectPath, *this);
+    registration = std::make_unique<DBusObjectRegistration>(std::move(connection), objectPath, *this);
     if (!registration->registered()) {
         this->logger.error("The status menu could not be exported at " + objectPath.toStdString() +
                            "; panels will show no menu.");
@@ -165,9 +99,7 @@ bool DBusMenuExporter::flush()
         changedIds.clear();
         ++revision;
         republishAll();
-        QDBusMessage signal = QDBusMessage::createSignal(objectPath, menuInterface, QStringLiteral("LayoutUpdated"));
-        signal << revision << rootId;
-        connection.send(signal);
+        Q_EMIT LayoutUpdated(revision, rootId);
         return true;
     }
 
@@ -202,10 +134,7 @@ bool DBusMenuExporter::flush()
     if (updated.isEmpty() && removed.isEmpty()) {
         return false;
     }
-    QDBusMessage signal =
-        QDBusMessage::createSignal(objectPath, menuInterface, QStringLiteral("ItemsPropertiesUpdated"));
-    signal << QVariant::fromValue(updated) << QVariant::fromValue(removed);
-    connection.send(signal);
+    Q_EMIT ItemsPropertiesUpdated(updated, removed);
     return true;
 }
 
@@ -269,136 +198,81 @@ MenuLayoutNode DBusMenuExporter::layoutOf(int id, int depth, const QStringList& 
     return node;
 }
 
-QString DBusMenuExporter::introspect(const QString&) const
+uint DBusMenuExporter::Version() const
 {
-    return QString::fromLatin1(introspection);
+    return protocolVersion;
 }
 
-bool DBusMenuExporter::handleMessage(const QDBusMessage& message, const QDBusConnection&)
+QString DBusMenuExporter::TextDirection() const
 {
-    if (message.type() != QDBusMessage::MethodCallMessage) {
-        return false;
+    return QGuiApplication::layoutDirection() == Qt::RightToLeft ? QStringLiteral("rtl") : QStringLiteral("ltr");
+}
+
+void DBusMenuExporter::refuse(const QString& reason)
+{
+    if (!calledFromDBus()) {
+        return;
     }
-    const QDBusMessage reply = answer(message);
     // Any peer on the bus may call, as often as it likes: what it gets wrong
     // is its own business, worth a line only to someone looking closely.
-    if (reply.type() == QDBusMessage::ErrorMessage) {
-        logger.log(LogLevel::debug, "Refused a status menu call from " + message.service().toStdString() + ": " +
-                                       reply.errorMessage().toStdString());
-    }
-    connection.send(reply);
-    return true;
-}
-
-QDBusMessage DBusMenuExporter::answer(const QDBusMessage& call)
-{
-    if (call.interface() == QLatin1String("org.freedesktop.DBus.Introspectable")) {
-        return introspectionReply(call, QString::fromLatin1(introspection));
-    }
-    if (call.interface() == propertiesInterface) {
-        const QVariantMap properties{
-            {QStringLiteral("Version"), protocolVersion},
-            {QStringLiteral("TextDirection"),
-             QGuiApplication::layoutDirection() == Qt::RightToLeft ? QStringLiteral("rtl") : QStringLiteral("ltr")},
-            {QStringLiteral("Status"), QStringLiteral("normal")},
-            {QStringLiteral("IconThemePath"), QStringList()},
-        };
-        return propertiesReply(call, menuInterface, properties);
-    }
-    // A call without an interface names the method alone, which D-Bus allows.
-    if (!call.interface().isEmpty() && call.interface() != menuInterface) {
-        return unknownMethodReply(call);
-    }
-    const QString& member = call.member();
-    if (member == QLatin1String("GetLayout")) {
-        return getLayout(call);
-    }
-    if (member == QLatin1String("GetGroupProperties")) {
-        return getGroupProperties(call);
-    }
-    if (member == QLatin1String("GetProperty")) {
-        return getProperty(call);
-    }
-    if (member == QLatin1String("Event")) {
-        return singleEvent(call);
-    }
-    if (member == QLatin1String("EventGroup")) {
-        return eventGroup(call);
-    }
-    if (member == QLatin1String("AboutToShow")) {
-        return aboutToShow(call);
-    }
-    if (member == QLatin1String("AboutToShowGroup")) {
-        return aboutToShowGroup(call);
-    }
-    return unknownMethodReply(call);
+    logger.log(LogLevel::debug,
+               "Refused a status menu call from " + message().service().toStdString() + ": " + reason.toStdString());
+    sendErrorReply(QDBusError::InvalidArgs, reason);
 }
 
 namespace {
 
-QDBusMessage noSuchEntry(const QDBusMessage& call, int id)
+QString noSuchEntry(int id)
 {
-    return call.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("The menu has no entry with id %1").arg(id));
+    return QStringLiteral("The menu has no entry with id %1").arg(id);
 }
 
 } // namespace
 
-QDBusMessage DBusMenuExporter::getLayout(const QDBusMessage& call)
+uint DBusMenuExporter::GetLayout(int parentId, int recursionDepth, const QStringList& propertyNames,
+                                 MenuLayoutNode& layout)
 {
-    if (call.signature() != QLatin1String("iias")) {
-        return wrongArgumentsReply(call, QStringLiteral("iias"));
-    }
-    const QList<QVariant> arguments = call.arguments();
-    const int parentId = arguments.at(0).toInt();
     if (!propertiesOf(parentId)) {
-        return noSuchEntry(call, parentId);
+        refuse(noSuchEntry(parentId));
+        return 0;
     }
-    const MenuLayoutNode layout = layoutOf(parentId, arguments.at(1).toInt(), arguments.at(2).toStringList());
-    return call.createReply({revision, QVariant::fromValue(layout)});
+    layout = layoutOf(parentId, recursionDepth, propertyNames);
+    return revision;
 }
 
-QDBusMessage DBusMenuExporter::getGroupProperties(const QDBusMessage& call)
+QList<MenuItemProperties> DBusMenuExporter::GetGroupProperties(const QList<int>& requested,
+                                                               const QStringList& propertyNames)
 {
-    if (call.signature() != QLatin1String("aias")) {
-        return wrongArgumentsReply(call, QStringLiteral("aias"));
-    }
-    const QList<QVariant> arguments = call.arguments();
-    QList<int> ids = intList(arguments.at(0));
+    QList<int> ids = requested;
     // No ids asks for every entry.
     if (ids.isEmpty() && menu != nullptr) {
         for (const auto& item : menu->entries()) {
             ids.append(item->id());
         }
     }
-    const QStringList names = arguments.at(1).toStringList();
     QList<MenuItemProperties> result;
     for (const int id : ids) {
         // Entries that are gone are left out, as hosts expect of a group call.
         if (const std::optional<QVariantMap> properties = propertiesOf(id)) {
-            result.append({id, filtered(*properties, names)});
+            result.append({id, filtered(*properties, propertyNames)});
         }
     }
-    return call.createReply(QVariant::fromValue(result));
+    return result;
 }
 
-QDBusMessage DBusMenuExporter::getProperty(const QDBusMessage& call)
+QDBusVariant DBusMenuExporter::GetProperty(int id, const QString& name)
 {
-    if (call.signature() != QLatin1String("is")) {
-        return wrongArgumentsReply(call, QStringLiteral("is"));
-    }
-    const QList<QVariant> arguments = call.arguments();
-    const int id = arguments.at(0).toInt();
     const std::optional<QVariantMap> properties = propertiesOf(id);
     if (!properties) {
-        return noSuchEntry(call, id);
+        refuse(noSuchEntry(id));
+        return {};
     }
-    const QString name = arguments.at(1).toString();
     const auto found = properties->constFind(name);
     if (found == properties->constEnd()) {
-        return call.createErrorReply(QDBusError::InvalidArgs,
-                                     QStringLiteral("The menu entry %1 has no property \"%2\"").arg(id).arg(name));
+        refuse(QStringLiteral("The menu entry %1 has no property \"%2\"").arg(id).arg(name));
+        return {};
     }
-    return call.createReply(QVariant::fromValue(QDBusVariant(*found)));
+    return QDBusVariant(*found);
 }
 
 bool DBusMenuExporter::handleEvent(int id, const QString& eventId)
@@ -427,26 +301,15 @@ bool DBusMenuExporter::handleEvent(int id, const QString& eventId)
     return true;
 }
 
-QDBusMessage DBusMenuExporter::singleEvent(const QDBusMessage& call)
+void DBusMenuExporter::Event(int id, const QString& eventId, const QDBusVariant&, uint)
 {
-    if (call.signature() != QLatin1String("isvu")) {
-        return wrongArgumentsReply(call, QStringLiteral("isvu"));
+    if (!handleEvent(id, eventId)) {
+        refuse(noSuchEntry(id));
     }
-    const QList<QVariant> arguments = call.arguments();
-    const int id = arguments.at(0).toInt();
-    if (!handleEvent(id, arguments.at(1).toString())) {
-        return noSuchEntry(call, id);
-    }
-    return call.createReply();
 }
 
-QDBusMessage DBusMenuExporter::eventGroup(const QDBusMessage& call)
+QList<int> DBusMenuExporter::EventGroup(const QList<MenuEvent>& events)
 {
-    if (call.signature() != QLatin1String("a(isvu)")) {
-        return wrongArgumentsReply(call, QStringLiteral("a(isvu)"));
-    }
-    QList<MenuEvent> events;
-    call.arguments().at(0).value<QDBusArgument>() >> events;
     QList<int> idErrors;
     for (const MenuEvent& event : events) {
         if (!handleEvent(event.id, event.eventId)) {
@@ -454,10 +317,9 @@ QDBusMessage DBusMenuExporter::eventGroup(const QDBusMessage& call)
         }
     }
     if (!events.isEmpty() && idErrors.size() == events.size()) {
-        return call.createErrorReply(QDBusError::InvalidArgs,
-                                     QStringLiteral("The menu has none of the entries the events are for"));
+        refuse(QStringLiteral("The menu has none of the entries the events are for"));
     }
-    return call.createReply(QVariant::fromValue(idErrors));
+    return idErrors;
 }
 
 bool DBusMenuExporter::prepareToShow()
@@ -471,35 +333,27 @@ bool DBusMenuExporter::prepareToShow()
     return flush();
 }
 
-QDBusMessage DBusMenuExporter::aboutToShow(const QDBusMessage& call)
+bool DBusMenuExporter::AboutToShow(int id)
 {
-    if (call.signature() != QLatin1String("i")) {
-        return wrongArgumentsReply(call, QStringLiteral("i"));
-    }
-    const int id = call.arguments().at(0).toInt();
     if (!propertiesOf(id)) {
-        return noSuchEntry(call, id);
+        refuse(noSuchEntry(id));
+        return false;
     }
     // Only the root has entries below it.
-    const bool needUpdate = id == rootId && prepareToShow();
-    return call.createReply(needUpdate);
+    return id == rootId && prepareToShow();
 }
 
-QDBusMessage DBusMenuExporter::aboutToShowGroup(const QDBusMessage& call)
+QList<int> DBusMenuExporter::AboutToShowGroup(const QList<int>& ids, QList<int>& idErrors)
 {
-    if (call.signature() != QLatin1String("ai")) {
-        return wrongArgumentsReply(call, QStringLiteral("ai"));
-    }
     QList<int> updatesNeeded;
-    QList<int> idErrors;
-    for (const int id : intList(call.arguments().at(0))) {
+    for (const int id : ids) {
         if (!propertiesOf(id)) {
             idErrors.append(id);
         } else if (id == rootId && prepareToShow()) {
             updatesNeeded.append(id);
         }
     }
-    return call.createReply({QVariant::fromValue(updatesNeeded), QVariant::fromValue(idErrors)});
+    return updatesNeeded;
 }
 
 } // namespace lumeno::platform

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "platform/linux/tray/DBusMenuTypes.h"
 #include "platform/linux/tray/DBusObjectRegistration.h"
 #include "platform/Logging.h"
 
 #include <QDBusConnection>
-#include <QDBusVirtualObject>
+#include <QDBusContext>
+#include <QDBusVariant>
+#include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <map>
@@ -13,19 +17,30 @@
 #include <optional>
 #include <set>
 
+class DbusmenuAdaptor;
+
 namespace lumeno::platform {
 
 class LinuxMenu;
 class LinuxMenuItem;
-struct MenuLayoutNode;
 
-// Shows a LinuxMenu to panels over com.canonical.dbusmenu. Hosts walk it
+// Shows a LinuxMenu to panels over com.canonical.dbusmenu, through the
+// adaptor generated from dbus/com.canonical.dbusmenu.xml. Hosts walk it
 // with GetLayout and the property calls, announce an opening with
 // AboutToShow (or only with an "opened" event), and report clicks as events.
 // Clicks run the entry's action on the main thread after the call has been
 // answered, so an action may quit and free this object.
-class DBusMenuExporter final : public QDBusVirtualObject {
+//
+// The properties, methods and signals in the interface's own names are what
+// the adaptor reads, calls and relays. QtDBus has checked every call's
+// signature before one of them runs; what is left to refuse is an id or a
+// name the menu does not have, answered through the call's context.
+class DBusMenuExporter final : public QObject, protected QDBusContext {
     Q_OBJECT
+    Q_PROPERTY(uint Version READ Version)
+    Q_PROPERTY(QString TextDirection READ TextDirection)
+    Q_PROPERTY(QString Status READ Status)
+    Q_PROPERTY(QStringList IconThemePath READ IconThemePath)
 
 public:
     DBusMenuExporter(QDBusConnection connection, QString path, Logger logger);
@@ -43,19 +58,30 @@ public:
     void itemChanged(int id);
     void layoutChanged();
 
-    QString introspect(const QString& path) const override;
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
+    uint Version() const;
+    QString TextDirection() const;
+    QString Status() const { return QStringLiteral("normal"); }
+    QStringList IconThemePath() const { return {}; }
+
+    uint GetLayout(int parentId, int recursionDepth, const QStringList& propertyNames, MenuLayoutNode& layout);
+    QList<MenuItemProperties> GetGroupProperties(const QList<int>& ids, const QStringList& propertyNames);
+    QDBusVariant GetProperty(int id, const QString& name);
+    void Event(int id, const QString& eventId, const QDBusVariant& data, uint timestamp);
+    QList<int> EventGroup(const QList<MenuEvent>& events);
+    bool AboutToShow(int id);
+    QList<int> AboutToShowGroup(const QList<int>& ids, QList<int>& idErrors);
+
+Q_SIGNALS:
+    void ItemsPropertiesUpdated(const QList<lumeno::platform::MenuItemProperties>& updatedProps,
+                                const QList<lumeno::platform::MenuItemRemovedProperties>& removedProps);
+    void LayoutUpdated(uint revision, int parent);
+    // Lumeno never asks a host to open an entry; declared for the interface.
+    void ItemActivationRequested(int id, uint timestamp);
 
 private:
-    QDBusMessage answer(const QDBusMessage& call);
-    QDBusMessage getLayout(const QDBusMessage& call);
-    QDBusMessage getGroupProperties(const QDBusMessage& call);
-    QDBusMessage getProperty(const QDBusMessage& call);
-    // Not `event`: that would hide QObject::event.
-    QDBusMessage singleEvent(const QDBusMessage& call);
-    QDBusMessage eventGroup(const QDBusMessage& call);
-    QDBusMessage aboutToShow(const QDBusMessage& call);
-    QDBusMessage aboutToShowGroup(const QDBusMessage& call);
+    // Answers the call being served with an InvalidArgs error, and notes it
+    // where only someone looking closely will see it.
+    void refuse(const QString& reason);
 
     // Handles one event; false when no entry has that id.
     bool handleEvent(int id, const QString& eventId);
@@ -71,7 +97,6 @@ private:
     bool flush();
     void republishAll();
 
-    QDBusConnection connection;
     QString objectPath;
     Logger logger;
     LinuxMenu* menu = nullptr;
@@ -85,6 +110,7 @@ private:
     // An AboutToShow for the root came, and no "closed" since: the "opened"
     // event of the same opening must not update the menu a second time.
     bool openingAnnounced = false;
+    std::unique_ptr<DbusmenuAdaptor> adaptor;
     // Last: hosts lose the object before anything it uses goes away.
     std::unique_ptr<DBusObjectRegistration> registration;
 };

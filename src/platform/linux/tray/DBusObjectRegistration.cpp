@@ -1,13 +1,15 @@
 #include "platform/linux/tray/DBusObjectRegistration.h"
 
-#include <QDBusVirtualObject>
+#include <QObject>
 
 namespace lumeno::platform {
 
-DBusObjectRegistration::DBusObjectRegistration(QDBusConnection connection, QString path, QDBusVirtualObject& object)
+DBusObjectRegistration::DBusObjectRegistration(QDBusConnection connection, QString path, QObject& object)
     : connection(std::move(connection)),
       objectPath(std::move(path)),
-      isRegistered(this->connection.registerVirtualObject(objectPath, &object))
+      // Only what the generated adaptors declare: the object's own slots and
+      // properties are not for peers.
+      isRegistered(this->connection.registerObject(objectPath, &object, QDBusConnection::ExportAdaptors))
 {
 }
 

@@ -3,15 +3,16 @@
 #include <QDBusConnection>
 #include <QString>
 
-class QDBusVirtualObject;
+class QObject;
 
 namespace lumeno::platform {
 
-// An object exported on a bus for exactly as long as this registration
-// lives, so that no peer can reach an object that is gone.
+// An object exported on a bus, with the interfaces of its adaptors, for
+// exactly as long as this registration lives, so that no peer can reach an
+// object that is gone.
 class DBusObjectRegistration {
 public:
-    DBusObjectRegistration(QDBusConnection connection, QString path, QDBusVirtualObject& object);
+    DBusObjectRegistration(QDBusConnection connection, QString path, QObject& object);
     ~DBusObjectRegistration();
     DBusObjectRegistration(const DBusObjectRegistration&) = delete;
     DBusObjectRegistration& operator=(const DBusObjectRegistration&) = delete;

@@ -16,8 +16,6 @@ class StatusIconRenderer;
 // recolour icons either: the icon takes the colour the tray publishes for
 // its icons, or else the form that reads on light and dark trays.
 class FallbackTrayIcon final : public QObject {
-    Q_OBJECT
-
 public:
     // `menu` and `renderer` must outlive the tray icon.
     FallbackTrayIcon(QtMenuMirror& menu, const StatusIconRenderer& renderer);

@@ -1,5 +1,6 @@
 #include "platform/linux/tray/LinuxStatusBar.h"
 
+#include "platform/linux/bus/SessionConnection.h"
 #include "platform/linux/tray/LinuxStatusItem.h"
 #include "platform/Bundle.h"
 
@@ -31,7 +32,12 @@ std::unique_ptr<StatusItem> LinuxStatusBar::makeStatusItem(double length)
         identifier,
         labelGuide,
     };
-    return std::make_unique<LinuxStatusItem>(connection, names, icons, logger, length);
+    if (!moves) {
+        return std::make_unique<LinuxStatusItem>(connection, names, icons, logger, length);
+    }
+    auto item = std::make_unique<LinuxStatusItem>(moves->current(), names, icons, logger, length);
+    item->follow(*moves);
+    return item;
 }
 
 } // namespace lumeno::platform

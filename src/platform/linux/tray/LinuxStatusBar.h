@@ -9,6 +9,7 @@
 namespace lumeno::platform {
 
 class Bundle;
+class SessionConnection;
 
 // Makes status items that panels show over StatusNotifierItem on the given
 // session-bus connection.
@@ -21,8 +22,13 @@ public:
 
     std::unique_ptr<StatusItem> makeStatusItem(double length) override;
 
+    // Items made from now on move to each new connection of `session`,
+    // which must outlive them.
+    void follow(const SessionConnection& session) { moves = &session; }
+
 private:
     QDBusConnection connection;
+    const SessionConnection* moves = nullptr;
     BundledIcons icons;
     Logger logger;
     QString identifier;

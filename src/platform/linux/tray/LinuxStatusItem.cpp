@@ -1,9 +1,13 @@
 #include "platform/linux/tray/LinuxStatusItem.h"
 
+#include "platform/linux/bus/SessionConnection.h"
 #include "platform/linux/tray/BundledIcons.h"
+#include "platform/linux/tray/DBusMenuExporter.h"
 #include "platform/linux/tray/FallbackTrayIcon.h"
 #include "platform/linux/tray/LinuxImage.h"
 #include "platform/linux/tray/LinuxMenu.h"
+#include "platform/linux/tray/StatusNotifierObject.h"
+#include "platform/linux/tray/StatusNotifierRegistration.h"
 
 #include <QMetaObject>
 #include <QPoint>
@@ -23,28 +27,67 @@ const QString attentionIcon = QStringLiteral("lumeno-attention-symbolic");
 
 } // namespace
 
+// What the item puts on one connection to the session bus. A bus that goes
+// takes the item's name and objects with it, so they are made anew on the
+// next one.
+struct LinuxStatusItem::OnBus {
+    OnBus(const QDBusConnection& connection, const QString& serviceName, StatusNotifierIdentity identity,
+          const Logger& logger)
+        : exporter(connection, menuPath, logger),
+          notifier(connection, itemPath, std::move(identity), logger),
+          registration(connection, serviceName, logger)
+    {
+    }
+
+    DBusMenuExporter exporter;
+    StatusNotifierObject notifier;
+    // Last: the item leaves the panel before anything it shows goes away.
+    StatusNotifierRegistration registration;
+};
+
 LinuxStatusItem::LinuxStatusItem(QDBusConnection connection, const Names& names, const BundledIcons& icons,
                                  Logger logger, double length)
     : renderer(icons),
       logger(logger),
-      labelGuide(names.labelGuide),
-      itemLength(length),
-      exporter(connection, menuPath, logger),
-      notifier(connection, itemPath,
-               {names.id, category, icons.themePath(), menuPath, attentionIcon, renderer.pixmaps(attentionIcon)},
-               logger),
-      registration(connection, names.serviceName, logger)
+      names(names),
+      iconThemePath(icons.themePath()),
+      itemLength(length)
 {
-    if (icons.themePath().isEmpty()) {
+    if (iconThemePath.isEmpty()) {
         logger.error("Lumeno's icons are missing from its installation; panels will show the item without them.");
     }
     statusButton.onChange = [this] { scheduleRefresh(); };
-    notifier.onMenuRequested = [this](int x, int y) { mirror.widget().popup(QPoint(x, y)); };
-    registration.onRegisteredChanged = [this](bool registered) { watcherRegistration(registered); };
-    refresh();
+    putOnBus(std::move(connection));
 }
 
 LinuxStatusItem::~LinuxStatusItem() = default;
+
+const StatusItemAppearance& LinuxStatusItem::appearance() const
+{
+    return onBus->notifier.appearance();
+}
+
+void LinuxStatusItem::follow(const SessionConnection& session)
+{
+    session.follow(receiver, [this](QDBusConnection connection) { putOnBus(std::move(connection)); });
+}
+
+void LinuxStatusItem::putOnBus(QDBusConnection connection)
+{
+    // The old objects let go of the old connection before the new ones are
+    // made: the item's paths are free for them.
+    onBus.reset();
+    onBus = std::make_unique<OnBus>(
+        connection, names.serviceName,
+        StatusNotifierIdentity{names.id, category, iconThemePath, menuPath, attentionIcon,
+                               renderer.pixmaps(attentionIcon)},
+        logger);
+    onBus->notifier.onMenuRequested = [this](int x, int y) { mirror.widget().popup(QPoint(x, y)); };
+    QObject::connect(&onBus->registration, &StatusNotifierRegistration::registeredChanged, &onBus->registration,
+                     [this](bool registered) { watcherRegistration(registered); });
+    onBus->exporter.setMenu(menu.get());
+    refresh();
+}
 
 void LinuxStatusItem::setMenu(std::unique_ptr<Menu> value)
 {
@@ -59,16 +102,16 @@ void LinuxStatusItem::setMenu(std::unique_ptr<Menu> value)
         linuxMenu.reset(cast);
     }
     // The faces let go of the old menu before it goes.
-    exporter.setMenu(linuxMenu.get());
+    onBus->exporter.setMenu(linuxMenu.get());
     mirror.setMenu(linuxMenu.get());
     menu = std::move(linuxMenu);
     if (menu) {
         menu->onItemChanged = [this](int id) {
-            exporter.itemChanged(id);
+            onBus->exporter.itemChanged(id);
             mirror.itemChanged(id);
         };
         menu->onLayoutChanged = [this] {
-            exporter.layoutChanged();
+            onBus->exporter.layoutChanged();
             mirror.layoutChanged();
         };
     }
@@ -96,7 +139,7 @@ StatusItemAppearance LinuxStatusItem::currentAppearance()
     if (statusButton.imagePosition() == ImagePosition::imageLeading) {
         appearance.label = QString::fromStdString(statusButton.title());
     }
-    appearance.labelGuide = labelGuide;
+    appearance.labelGuide = names.labelGuide;
     return appearance;
 }
 
@@ -109,14 +152,14 @@ void LinuxStatusItem::scheduleRefresh()
     // Once the program's turn is over: it changes several things in a row
     // (an image, then its template flag), and panels should hear of the
     // result once.
-    QMetaObject::invokeMethod(&notifier, [this] { refresh(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&receiver, [this] { refresh(); }, Qt::QueuedConnection);
 }
 
 void LinuxStatusItem::refresh()
 {
     refreshScheduled = false;
     const StatusItemAppearance appearance = currentAppearance();
-    notifier.setAppearance(appearance);
+    onBus->notifier.setAppearance(appearance);
     if (fallback) {
         fallback->setAppearance(appearance);
     }
@@ -146,7 +189,7 @@ void LinuxStatusItem::watcherRegistration(bool registered)
     }
     // Also without a tray now: Qt's tray icon shows as soon as a tray appears.
     fallback = std::make_unique<FallbackTrayIcon>(mirror, renderer);
-    fallback->setAppearance(notifier.appearance());
+    fallback->setAppearance(onBus->notifier.appearance());
 }
 
 } // namespace lumeno::platform

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "platform/linux/tray/DBusMenuExporter.h"
 #include "platform/linux/tray/LinuxStatusButton.h"
 #include "platform/linux/tray/QtMenuMirror.h"
 #include "platform/linux/tray/StatusIconRenderer.h"
-#include "platform/linux/tray/StatusNotifierObject.h"
-#include "platform/linux/tray/StatusNotifierRegistration.h"
+#include "platform/linux/tray/StatusItemAppearance.h"
 #include "platform/Logging.h"
 #include "platform/StatusBar.h"
 
 #include <QDBusConnection>
+#include <QObject>
 
 #include <memory>
 
@@ -18,11 +17,13 @@ namespace lumeno::platform {
 class BundledIcons;
 class FallbackTrayIcon;
 class LinuxMenu;
+class SessionConnection;
 
 // The status item on a Linux desktop: a StatusNotifierItem with its dbusmenu
 // for panels that have a watcher, Qt's XEmbed tray icon for those that do
 // not, and nothing (but a line in the log) where there is neither. It moves
-// to the watcher as soon as one appears.
+// to the watcher as soon as one appears, and to a new session bus when the
+// one it was on comes back.
 class LinuxStatusItem final : public StatusItem {
 public:
     struct Names {
@@ -51,11 +52,17 @@ public:
     bool isVisible() const override;
 
     // What panels are shown now.
-    const StatusItemAppearance& appearance() const { return notifier.appearance(); }
+    const StatusItemAppearance& appearance() const;
     // Whether Qt's tray icon stands in for a missing watcher.
     bool usesFallback() const { return fallback != nullptr; }
 
+    // Puts the item on each new connection of `session`.
+    void follow(const SessionConnection& session);
+
 private:
+    struct OnBus;
+
+    void putOnBus(QDBusConnection connection);
     StatusItemAppearance currentAppearance();
     void scheduleRefresh();
     void refresh();
@@ -63,17 +70,19 @@ private:
 
     StatusIconRenderer renderer;
     Logger logger;
-    QString labelGuide;
+    Names names;
+    QString iconThemePath;
     double itemLength;
     LinuxStatusButton statusButton;
     std::unique_ptr<LinuxMenu> menu;
     QtMenuMirror mirror;
-    DBusMenuExporter exporter;
-    StatusNotifierObject notifier;
     std::unique_ptr<FallbackTrayIcon> fallback;
     bool refreshScheduled = false;
+    // What queued refreshes and the session bus's news are delivered to;
+    // they end with the item.
+    QObject receiver;
     // Last: the item leaves the panel before anything it shows goes away.
-    StatusNotifierRegistration registration;
+    std::unique_ptr<OnBus> onBus;
 };
 
 } // namespace lumeno::platform

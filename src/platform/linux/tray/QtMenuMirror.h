@@ -15,8 +15,6 @@ class LinuxMenuItem;
 // A QMenu that shows a LinuxMenu: the menu of Qt's own tray icon, and the
 // popup for hosts that ask the item to show its menu itself.
 class QtMenuMirror final : public QObject {
-    Q_OBJECT
-
 public:
     QtMenuMirror();
     ~QtMenuMirror() override;

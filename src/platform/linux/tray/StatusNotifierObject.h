@@ -5,11 +5,14 @@
 #include "platform/Logging.h"
 
 #include <QDBusConnection>
-#include <QDBusVirtualObject>
+#include <QDBusObjectPath>
+#include <QObject>
 #include <QString>
 
 #include <functional>
 #include <memory>
+
+class StatusNotifierItemAdaptor;
 
 namespace lumeno::platform {
 
@@ -28,11 +31,34 @@ struct StatusNotifierIdentity {
     QList<StatusNotifierPixmap> attentionIconPixmaps;
 };
 
-// The status item as panels see it: an org.kde.StatusNotifierItem object.
+// The status item as panels see it: an org.kde.StatusNotifierItem object,
+// answered by the adaptor generated from dbus/org.kde.StatusNotifierItem.xml.
 // Hosts read its properties and are told with the New… signals when they
 // change, and only then.
-class StatusNotifierObject final : public QDBusVirtualObject {
+//
+// The properties, methods and signals below carry the interface's own names:
+// the generated adaptor reads and calls them by those names, and relays the
+// signals of the same name.
+class StatusNotifierObject final : public QObject {
     Q_OBJECT
+    Q_PROPERTY(QString Id READ Id)
+    Q_PROPERTY(QString Category READ Category)
+    Q_PROPERTY(QString Title READ Title)
+    Q_PROPERTY(QString Status READ Status)
+    Q_PROPERTY(int WindowId READ WindowId)
+    Q_PROPERTY(QString IconThemePath READ IconThemePath)
+    Q_PROPERTY(QDBusObjectPath Menu READ Menu)
+    Q_PROPERTY(bool ItemIsMenu READ ItemIsMenu)
+    Q_PROPERTY(QString IconName READ IconName)
+    Q_PROPERTY(QList<lumeno::platform::StatusNotifierPixmap> IconPixmap READ IconPixmap)
+    Q_PROPERTY(QString OverlayIconName READ OverlayIconName)
+    Q_PROPERTY(QList<lumeno::platform::StatusNotifierPixmap> OverlayIconPixmap READ OverlayIconPixmap)
+    Q_PROPERTY(QString AttentionIconName READ AttentionIconName)
+    Q_PROPERTY(QList<lumeno::platform::StatusNotifierPixmap> AttentionIconPixmap READ AttentionIconPixmap)
+    Q_PROPERTY(QString AttentionMovieName READ AttentionMovieName)
+    Q_PROPERTY(lumeno::platform::StatusNotifierToolTip ToolTip READ ToolTip)
+    Q_PROPERTY(QString XAyatanaLabel READ XAyatanaLabel)
+    Q_PROPERTY(QString XAyatanaLabelGuide READ XAyatanaLabelGuide)
 
 public:
     StatusNotifierObject(QDBusConnection connection, QString path, StatusNotifierIdentity identity, Logger logger);
@@ -46,24 +72,57 @@ public:
     void setAppearance(const StatusItemAppearance& appearance);
     const StatusItemAppearance& appearance() const { return shown; }
 
-    QString introspect(const QString& path) const override;
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
-
     // A host asks the item itself to show its menu at this point of the
     // screen (a host that does not draw dbusmenus, or that activates items
     // even though the item is a menu).
     std::function<void(int x, int y)> onMenuRequested = [](int, int) {};
 
-private:
-    QDBusMessage answer(const QDBusMessage& call);
-    QVariantMap properties() const;
-    void emitSignal(const QString& name, const QList<QVariant>& arguments = {});
+    QString Id() const { return identity.id; }
+    QString Category() const { return identity.category; }
+    QString Title() const { return shown.title; }
+    QString Status() const { return shown.status; }
+    // Lumeno has no window a host could raise for the item.
+    int WindowId() const { return 0; }
+    QString IconThemePath() const { return identity.iconThemePath; }
+    QDBusObjectPath Menu() const { return QDBusObjectPath(identity.menuPath); }
+    // A click opens the menu, as the item has nothing else to do.
+    bool ItemIsMenu() const { return true; }
+    QString IconName() const { return shown.iconName; }
+    QList<StatusNotifierPixmap> IconPixmap() const { return shown.iconPixmaps; }
+    QString OverlayIconName() const { return {}; }
+    QList<StatusNotifierPixmap> OverlayIconPixmap() const { return {}; }
+    QString AttentionIconName() const { return identity.attentionIconName; }
+    QList<StatusNotifierPixmap> AttentionIconPixmap() const { return identity.attentionIconPixmaps; }
+    QString AttentionMovieName() const { return {}; }
+    StatusNotifierToolTip ToolTip() const { return shown.toolTip; }
+    QString XAyatanaLabel() const { return shown.label; }
+    QString XAyatanaLabelGuide() const { return shown.labelGuide; }
 
-    QDBusConnection connection;
+    void Activate(int x, int y);
+    void ContextMenu(int x, int y);
+    // The item has nothing to do for these, but hosts send them all the same.
+    void SecondaryActivate(int, int) {}
+    void Scroll(int, const QString&) {}
+    void ProvideXdgActivationToken(const QString&) {}
+
+Q_SIGNALS:
+    void NewTitle();
+    void NewIcon();
+    void NewAttentionIcon();
+    void NewOverlayIcon();
+    void NewMenu();
+    void NewToolTip();
+    void NewStatus(const QString& status);
+    void XAyatanaNewLabel(const QString& label, const QString& guide);
+
+private:
+    void requestMenu(int x, int y);
+
     QString objectPath;
     StatusNotifierIdentity identity;
     Logger logger;
     StatusItemAppearance shown;
+    std::unique_ptr<StatusNotifierItemAdaptor> adaptor;
     // Last: hosts lose the object before anything it uses goes away.
     std::unique_ptr<DBusObjectRegistration> registration;
 };

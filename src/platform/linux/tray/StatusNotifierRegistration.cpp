@@ -169,7 +169,7 @@ void StatusNotifierRegistration::report(bool value)
     if (value) {
         logger.notice("The status item is registered with the panel's StatusNotifierWatcher.");
     }
-    onRegisteredChanged(value);
+    emit registeredChanged(value);
 }
 
 } // namespace lumeno::platform

@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 namespace lumeno::platform {
@@ -32,9 +31,10 @@ public:
     // Whether a watcher has accepted the item and not gone since.
     bool registered() const { return reported.value_or(false); }
 
-    // Told whenever that changes, and once at the start when it is clear
-    // that no watcher is there.
-    std::function<void(bool registered)> onRegisteredChanged = [](bool) {};
+signals:
+    // Whenever that changes, and once at the start when it is clear that no
+    // watcher is there.
+    void registeredChanged(bool registered);
 
 private slots:
     // A watcher tells every item's leaving, not only ours.

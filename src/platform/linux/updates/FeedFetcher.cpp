@@ -37,7 +37,7 @@ FeedFetcher::FeedFetcher(QNetworkAccessManager& network, FeedFetchLimits limits,
     : network(network), limits(limits), tls(std::move(tls))
 {
     deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, [this] {
+    QObject::connect(&deadline, &QTimer::timeout, &deadline, [this] {
         complete(failure(FeedFailure::Kind::timedOut, QStringLiteral("no complete answer in time")));
     });
 }

@@ -79,7 +79,7 @@ void LinuxUpdaterController::showChecking()
         localized("Cancel"),
     };
     auto dialog = std::unique_ptr<UpdateCheckingDialog, WidgetDeleter>(new UpdateCheckingDialog(texts));
-    dialog->onCancel = [this] { cancelCheck(); };
+    QObject::connect(dialog.get(), &UpdateCheckingDialog::cancelRequested, dialog.get(), [this] { cancelCheck(); });
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
@@ -136,8 +136,10 @@ void LinuxUpdaterController::offer(const AppcastItem& release)
     };
     auto dialog = std::unique_ptr<UpdateAvailableDialog, WidgetDeleter>(
         new UpdateAvailableDialog(texts, release.releaseNotes));
-    dialog->onOpenReleaseNotes = [this](const QUrl& address) { open(address); };
-    dialog->onAnswer = [this, release](UpdateAvailableDialog::Answer answer) { answered(answer, release); };
+    QObject::connect(dialog.get(), &UpdateAvailableDialog::releaseNotesRequested, dialog.get(),
+                     [this](const QUrl& address) { open(address); });
+    QObject::connect(dialog.get(), &UpdateAvailableDialog::decided, dialog.get(),
+                     [this, release](UpdateAvailableDialog::Answer answer) { answered(answer, release); });
     dialog->show();
     dialog->raise();
     dialog->activateWindow();

@@ -40,7 +40,7 @@ UpdateAvailableDialog::UpdateAvailableDialog(const Texts& texts, const QUrl& rel
         // The link goes through the platform's workspace like every address
         // Lumeno opens, so it is not handed to Qt's own opener.
         link->setOpenExternalLinks(false);
-        connect(link, &QLabel::linkActivated, this, [this, releaseNotes] { onOpenReleaseNotes(releaseNotes); });
+        connect(link, &QLabel::linkActivated, this, [this, releaseNotes] { emit releaseNotesRequested(releaseNotes); });
         layout->addWidget(link);
     }
 
@@ -67,7 +67,7 @@ void UpdateAvailableDialog::answer(Answer chosen)
     }
     answered = true;
     hide();
-    onAnswer(chosen);
+    emit decided(chosen);
 }
 
 } // namespace lumeno::platform

@@ -4,19 +4,18 @@
 #include <QString>
 #include <QUrl>
 
-#include <functional>
-
 class QPushButton;
 
 namespace lumeno::platform {
 
 // Tells the person that a newer version is out and asks what to do. It does
-// not block: the answer arrives through onAnswer, once.
+// not block: the answer arrives through `decided`, once.
 class UpdateAvailableDialog final : public QDialog {
     Q_OBJECT
 
 public:
     enum class Answer { download, skip, remindLater };
+    Q_ENUM(Answer)
 
     // The texts, already localized.
     struct Texts {
@@ -32,9 +31,11 @@ public:
     // Without release notes, their link is left out.
     UpdateAvailableDialog(const Texts& texts, const QUrl& releaseNotes);
 
-    // Called for every click on the release notes link.
-    std::function<void(const QUrl&)> onOpenReleaseNotes = [](const QUrl&) {};
-    std::function<void(Answer)> onAnswer = [](Answer) {};
+signals:
+    // For every click on the release notes link.
+    void releaseNotesRequested(const QUrl& address);
+    // Once, with the person's decision.
+    void decided(Answer answer);
 
 private:
     void answer(Answer chosen);

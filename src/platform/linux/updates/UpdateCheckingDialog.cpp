@@ -48,7 +48,7 @@ void UpdateCheckingDialog::cancel()
     }
     cancelled = true;
     hide();
-    onCancel();
+    emit cancelRequested();
 }
 
 } // namespace lumeno::platform

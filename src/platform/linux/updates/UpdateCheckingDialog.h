@@ -3,13 +3,11 @@
 #include <QDialog>
 #include <QString>
 
-#include <functional>
-
 namespace lumeno::platform {
 
 // Says that a check is under way, with a busy bar and Cancel, from the
 // moment the person asks until the answer is in. It does not block; Cancel,
-// Escape and the frame's close box all call onCancel, once.
+// Escape and the frame's close box all emit cancelRequested, once.
 class UpdateCheckingDialog final : public QDialog {
     Q_OBJECT
 
@@ -23,7 +21,9 @@ public:
 
     explicit UpdateCheckingDialog(const Texts& texts);
 
-    std::function<void()> onCancel = [] {};
+signals:
+    // Once, by Cancel, Escape or the close box.
+    void cancelRequested();
 
 private:
     void cancel();

@@ -232,9 +232,10 @@ bool UpdatePreferences::save()
         logger.error("Update preferences not saved: " + path.string() + " could not be moved aside");
         return false;
     }
-    if (const std::optional<std::string> failure =
-            TextFile::writeAtomically(path, serialize(), fs::perms::owner_read | fs::perms::owner_write)) {
-        logger.error("Could not store the update preferences: " + *failure);
+    if (const Result<void, std::string> written =
+            TextFile::writeAtomically(path, serialize(), fs::perms::owner_read | fs::perms::owner_write);
+        !written) {
+        logger.error("Could not store the update preferences: " + written.error());
         return false;
     }
     return true;

@@ -14,8 +14,6 @@ class Localization;
 // form they can select and copy. It goes through the one alert facility, so
 // that alerts keep to one behaviour everywhere.
 class NothingOpensAlert final : public QObject {
-    Q_OBJECT
-
 public:
     // Both must outlive the alert.
     NothingOpensAlert(Alerts& alerts, const Localization& localization);

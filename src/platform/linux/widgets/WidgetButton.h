@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Button.h"
-#include "platform/linux/widgets/WidgetView.h"
+#include "platform/linux/widgets/WidgetButtonOf.h"
 
 #include <QPushButton>
 
@@ -13,17 +13,11 @@ namespace lumeno::platform {
 // A button on a QPushButton: the push bezel is the desktop's ordinary push
 // button, the recessed one its flat look. A button keeps its own width even
 // where its stack gives it more room.
-class WidgetButton final : public WidgetViewOf<Button, QPushButton> {
+class WidgetButton final : public WidgetButtonOf<Button, QPushButton> {
 public:
     WidgetButton(std::string title, std::function<void()> action);
 
-    void setTitle(std::string title) override;
     void setBezelStyle(BezelStyle style) override;
-    void setAction(std::function<void()> action) override;
-    void setEnabled(bool enabled) override;
-
-private:
-    std::function<void()> action;
 };
 
 } // namespace lumeno::platform
