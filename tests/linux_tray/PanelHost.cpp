@@ -149,7 +149,7 @@ std::optional<bool> PanelHost::aboutToShow()
     return reply.arguments().at(0).toBool();
 }
 
-QDBusMessage PanelHost::event(int id, const QString& eventId)
+QDBusMessage PanelHost::menuEvent(int id, const QString& eventId)
 {
     return call(menuPath(), menuInterface, QStringLiteral("Event"),
                 {id, eventId, QVariant::fromValue(QDBusVariant(QString())), 0u});

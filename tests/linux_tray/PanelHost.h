@@ -47,8 +47,8 @@ public:
     int entryId(const QString& label);
     // AboutToShow on the root: its answer, or absent on error.
     std::optional<bool> aboutToShow();
-    QDBusMessage event(int id, const QString& eventId);
-    QDBusMessage click(int id) { return event(id, QStringLiteral("clicked")); }
+    QDBusMessage menuEvent(int id, const QString& eventId);
+    QDBusMessage click(int id) { return menuEvent(id, QStringLiteral("clicked")); }
 
     // The signals heard from the item and its menu so far, oldest first.
     const QList<Signal>& signalsHeard() const { return heard; }

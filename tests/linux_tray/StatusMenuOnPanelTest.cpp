@@ -310,15 +310,15 @@ TEST_F(StatusMenuOnPanel, AThousandClicksInOneGroupOpenOneAlert)
 TEST_F(StatusMenuOnPanel, AHostThatOnlySendsOpenedStillGetsAFreshMenu)
 {
     loginItems.setStatus(platform::LoginItemStatus::enabled);
-    EXPECT_EQ(panel->event(0, QStringLiteral("opened")).type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(panel->menuEvent(0, QStringLiteral("opened")).type(), QDBusMessage::ReplyMessage);
     EXPECT_EQ(refreshes, 1);
     EXPECT_NE(panel->describeMenu().find("[x] Open at Login"), std::string::npos);
-    EXPECT_EQ(panel->event(0, QStringLiteral("closed")).type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(panel->menuEvent(0, QStringLiteral("closed")).type(), QDBusMessage::ReplyMessage);
 
     // A host that announces with AboutToShow and then reports "opened" gets
     // one update per opening, not two.
     ASSERT_TRUE(panel->aboutToShow().has_value());
-    panel->event(0, QStringLiteral("opened"));
+    panel->menuEvent(0, QStringLiteral("opened"));
     EXPECT_EQ(refreshes, 2);
 }
 

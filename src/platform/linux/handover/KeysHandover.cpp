@@ -42,14 +42,20 @@ std::optional<SavedValue> decode(const std::string& text)
     return std::nullopt;
 }
 
-bool names(const std::string& currentDesktop, std::string_view desktop)
+// XDG_CURRENT_DESKTOP is a colon-separated list. (Split by hand: clang 14,
+// which builds the sanitizer tests, cannot compile libstdc++ 12's views.)
+bool names(std::string_view currentDesktop, std::string_view desktop)
 {
-    for (const auto part : std::views::split(std::string_view(currentDesktop), ':')) {
-        if (std::string_view(part.begin(), part.end()) == desktop) {
+    while (true) {
+        const std::size_t colon = currentDesktop.find(':');
+        if (currentDesktop.substr(0, colon) == desktop) {
             return true;
         }
+        if (colon == std::string_view::npos) {
+            return false;
+        }
+        currentDesktop.remove_prefix(colon + 1);
     }
-    return false;
 }
 
 auto always(std::string value)
@@ -205,8 +211,8 @@ bool KeysHandover::giveBack(KeyFileUserDefaults& preferences)
 {
     bool all = true;
     // In reverse, so that GNOME's list loses its shortcuts before they go.
-    for (Change& change : std::views::reverse(changes)) {
-        all = restore(change, preferences) && all;
+    for (auto change = changes.rbegin(); change != changes.rend(); ++change) {
+        all = restore(*change, preferences) && all;
     }
     return all;
 }

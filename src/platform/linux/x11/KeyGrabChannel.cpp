@@ -7,10 +7,18 @@
 #include <QSocketNotifier>
 
 #include <xcb/xcb.h>
-// xkb.h names a field `explicit`, which C++ reserves.
+// xkb.h names a field `explicit`, which C++ reserves. Clang warns about a
+// macro named like a keyword; here that is the point.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wkeyword-macro"
+#endif
 #define explicit explicitComponents
 #include <xcb/xkb.h>
 #undef explicit
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 #include <cstdlib>
 #include <string>
