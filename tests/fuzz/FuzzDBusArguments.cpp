@@ -15,6 +15,7 @@
 #include "platform/linux/desktop/QtApplication.h"
 #include "platform/linux/desktop/SingleInstance.h"
 #include "platform/linux/portal/BoundShortcut.h"
+#include "platform/linux/portal/PortalShortcut.h"
 #include "platform/linux/tray/DBusMenuExporter.h"
 #include "platform/linux/tray/DBusMenuTypes.h"
 #include "platform/linux/tray/LinuxMenus.h"
@@ -114,6 +115,7 @@ public:
     {
         registerDBusMenuTypes();
         registerStatusNotifierTypes();
+        portal::registerPortalShortcutTypes();
         QObject::connect(&server, &QDBusServer::newConnection, &server,
                          [this](const QDBusConnection& accepted) { exportObjects(accepted); });
         peer.emplace(server.address());
@@ -242,6 +244,8 @@ private:
             QMetaType::fromType<StatusNotifierPixmap>(),
             QMetaType::fromType<QList<StatusNotifierPixmap>>(),
             QMetaType::fromType<StatusNotifierToolTip>(),
+            QMetaType::fromType<portal::PortalShortcut>(),
+            QMetaType::fromType<portal::PortalShortcuts>(),
         }, std::vector<fuzzing::DecoderProbe::ValueDecoder>{
             // The desktop portal's shortcuts, as a signal or a response's
             // results bring them.

@@ -5,11 +5,13 @@
 #include "StandInPortal.h"
 #include "WaitUntil.h"
 
+#include "platform/linux/bus/SessionConnection.h"
 #include "platform/linux/portal/GlobalShortcutsClient.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace lumeno::testing {
@@ -34,8 +36,13 @@ protected:
 
     GlobalShortcutsClient& startClient(bool approvedBefore = false)
     {
+        return startClient(bus.connect(QStringLiteral("lumeno")), approvedBefore);
+    }
+
+    GlobalShortcutsClient& startClient(QDBusConnection connection, bool approvedBefore)
+    {
         client = std::make_unique<GlobalShortcutsClient>(
-            bus.connect(QStringLiteral("lumeno")),
+            std::move(connection),
             GlobalShortcutsClient::Settings{.applicationId = QStringLiteral("org.lumeno.Lumeno"),
                                             .upDescription = QStringLiteral("Brighter"),
                                             .downDescription = QStringLiteral("Darker"),
@@ -307,6 +314,28 @@ TEST_F(GlobalShortcutsClientTest, ShortcutsRemovedOnTheDesktopAreFollowed)
     EXPECT_EQ(keys, (std::vector<Key>{{BrightnessDirection::up, false}})) << "a half-bound session's key counted";
     portal.changeShortcuts({up, down});
     ASSERT_TRUE(settlesIn(ShortcutsState::bound));
+}
+
+TEST_F(GlobalShortcutsClientTest, ARestartedSessionBusGetsItsPortalsNewSessionAndTheKeysBoundAgain)
+{
+    platform::SessionConnection session(QString::fromStdString(bus.address()), log.logger());
+    startPortal({});
+    startClient(session.current(), true);
+    client->follow(session);
+    ASSERT_TRUE(settlesIn(ShortcutsState::bound));
+
+    // The bus goes, and with it the portal; on the new bus a portal of its
+    // own answers, and the client finds it there without being asked.
+    bus.restart();
+    ASSERT_TRUE(bus.running());
+    StandInPortal& renewed = startPortal({});
+    ASSERT_TRUE(waitUntil([&] {
+        return renewed.count(QStringLiteral("BindShortcuts")) == 1 && client->state() == ShortcutsState::bound;
+    })) << describe(client->state());
+    EXPECT_EQ(renewed.idsAtCreation(), (QStringList{up, down}));
+    renewed.activate(down);
+    hearAll(renewed);
+    EXPECT_EQ(keys, (std::vector<Key>{{BrightnessDirection::down, true}, {BrightnessDirection::up, false}}));
 }
 
 } // namespace

@@ -1,9 +1,25 @@
 #include "platform/linux/portal/BoundShortcut.h"
 
 #include <QDBusArgument>
+#include <QDBusMetaType>
 #include <QDBusVariant>
 
 namespace lumeno::platform::portal {
+
+std::vector<BoundShortcut> boundShortcuts(const PortalShortcuts& shortcuts)
+{
+    std::vector<BoundShortcut> bound;
+    bound.reserve(static_cast<std::size_t>(shortcuts.size()));
+    for (const PortalShortcut& shortcut : shortcuts) {
+        BoundShortcut entry{.id = shortcut.id, .triggerDescription = std::nullopt};
+        const auto trigger = shortcut.properties.constFind(QStringLiteral("trigger_description"));
+        if (trigger != shortcut.properties.constEnd()) {
+            entry.triggerDescription = trigger->toString();
+        }
+        bound.push_back(std::move(entry));
+    }
+    return bound;
+}
 
 std::optional<std::vector<BoundShortcut>> decodeBoundShortcuts(const QVariant& value)
 {
@@ -20,22 +36,7 @@ std::optional<std::vector<BoundShortcut>> decodeBoundShortcuts(const QVariant& v
     if (argument.currentSignature() != QLatin1String("a(sa{sv})")) {
         return std::nullopt;
     }
-    std::vector<BoundShortcut> shortcuts;
-    argument.beginArray();
-    while (!argument.atEnd()) {
-        BoundShortcut shortcut;
-        QVariantMap properties;
-        argument.beginStructure();
-        argument >> shortcut.id >> properties;
-        argument.endStructure();
-        const auto trigger = properties.constFind(QStringLiteral("trigger_description"));
-        if (trigger != properties.constEnd()) {
-            shortcut.triggerDescription = trigger->toString();
-        }
-        shortcuts.push_back(std::move(shortcut));
-    }
-    argument.endArray();
-    return shortcuts;
+    return boundShortcuts(qdbus_cast<PortalShortcuts>(argument));
 }
 
 } // namespace lumeno::platform::portal

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/linux/portal/PortalShortcut.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -19,10 +21,13 @@ struct BoundShortcut {
     friend bool operator==(const BoundShortcut&, const BoundShortcut&) = default;
 };
 
-// Reads the portal's list of shortcuts (D-Bus type a(sa{sv}), as a reply's
-// result or a signal's argument carries it). Absent when the value is not
-// such a list: a reply we cannot read binds nothing. Unknown keys of a
-// shortcut's dictionary are skipped.
+// What the portal's list of shortcuts says is bound, as ShortcutsChanged
+// brings it. Unknown keys of a shortcut's dictionary are skipped.
+std::vector<BoundShortcut> boundShortcuts(const PortalShortcuts& shortcuts);
+
+// The same list as a request's results carry it: a value of their a{sv},
+// which QtDBus leaves unread. Absent when the value is not such a list
+// (D-Bus type a(sa{sv})): a reply we cannot read binds nothing.
 std::optional<std::vector<BoundShortcut>> decodeBoundShortcuts(const QVariant& value);
 
 } // namespace lumeno::platform::portal

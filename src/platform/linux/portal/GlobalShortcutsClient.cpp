@@ -1,31 +1,49 @@
 #include "platform/linux/portal/GlobalShortcutsClient.h"
 
-#include "platform/linux/portal/BoundShortcut.h"
+#include "platform/linux/bus/SessionConnection.h"
 #include "platform/linux/portal/PortalHandles.h"
 #include "platform/linux/portal/PortalNames.h"
 #include "platform/linux/portal/PortalRequest.h"
 
+#include "GlobalShortcutsProxy.h"
+#include "RegistryProxy.h"
+#include "SessionProxy.h"
+
+#include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusMessage>
-#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace lumeno::platform::portal {
 
 namespace {
 
-// BindShortcuts' a(sa{sv}): each shortcut's id and what the dialog shows.
-using ShortcutList = QList<QPair<QString, QVariantMap>>;
-
-const QString busService = QStringLiteral("org.freedesktop.DBus");
-
 const QString descriptionKey = QStringLiteral("description");
+
+// GlobalShortcuts' version, asked for by hand: the generator makes a
+// property only into a getter that waits for the bus. Asked by the portal's
+// well-known name, the bus starts a portal that is not running yet.
+QDBusMessage versionQuery(const QString& destination)
+{
+    QDBusMessage query = QDBusMessage::createMethodCall(destination, QString(objectPath),
+                                                        QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                        QStringLiteral("Get"));
+    query << QString(globalShortcuts) << QStringLiteral("version");
+    return query;
+}
+
+std::string reason(const QDBusPendingCall& call)
+{
+    return call.error().message().toStdString();
+}
 
 std::optional<BrightnessDirection> directionOf(const QString& id)
 {
@@ -90,8 +108,12 @@ void GlobalShortcutsClient::DeleteLater::operator()(QObject* object) const
 GlobalShortcutsClient::GlobalShortcutsClient(QDBusConnection connection, Settings settings, Logger logger)
     : connection(std::move(connection)), settings(std::move(settings)), logger(std::move(logger))
 {
-    qDBusRegisterMetaType<QPair<QString, QVariantMap>>();
-    qDBusRegisterMetaType<ShortcutList>();
+    registerPortalShortcutTypes();
+    // QtDBus looks up the types of a proxy's signal by name when it is
+    // connected, and Qt knows a type's name only once it is registered: the
+    // shortcut signals would be heard by nobody before the first object
+    // path was made.
+    qRegisterMetaType<QDBusObjectPath>();
 }
 
 GlobalShortcutsClient::~GlobalShortcutsClient()
@@ -112,56 +134,59 @@ void GlobalShortcutsClient::start()
     search();
 }
 
+void GlobalShortcutsClient::follow(const SessionConnection& session)
+{
+    session.follow(*this, [this](QDBusConnection fresh) { moveTo(std::move(fresh)); });
+}
+
+void GlobalShortcutsClient::moveTo(QDBusConnection fresh)
+{
+    // The portal, our session and any request went with the old bus; the
+    // new one may have another portal, or none.
+    forgetOwner();
+    connection = std::move(fresh);
+    start();
+}
+
 void GlobalShortcutsClient::search()
 {
     setState(ShortcutsState::searching);
     // Asked by its well-known name first, which starts a portal that is
     // activatable but not running yet; only then is its owner known.
-    QDBusMessage versionCall = QDBusMessage::createMethodCall(QString(service), QString(objectPath),
-                                                              QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                              QStringLiteral("Get"));
-    versionCall << QString(globalShortcuts) << QStringLiteral("version");
-    callAsync(versionCall, [this](const QDBusMessage& reply) {
-        if (reply.type() == QDBusMessage::ErrorMessage) {
-            logger.notice("The desktop portal offers no global shortcuts (" + reply.errorMessage().toStdString() +
+    callAsync(connection.asyncCall(versionQuery(QString(service))), [this](const QDBusPendingCall& call) {
+        const QDBusPendingReply<QDBusVariant> reply = call;
+        if (reply.isError()) {
+            logger.notice("The desktop portal offers no global shortcuts (" + reason(reply) +
                           "); bind the brightness keys to \"lumeno step up\" and \"lumeno step down\" instead.");
             wantsBinding = false;
             setState(ShortcutsState::noPortal);
             return;
         }
-        if (!reply.arguments().isEmpty()) {
-            version = reply.arguments().constFirst().value<QDBusVariant>().variant().toUInt();
-        }
-        QDBusMessage ownerCall = QDBusMessage::createMethodCall(busService, QStringLiteral("/org/freedesktop/DBus"),
-                                                                busService, QStringLiteral("GetNameOwner"));
-        ownerCall << QString(service);
-        callAsync(ownerCall, [this](const QDBusMessage& ownerReply) {
-            if (ownerReply.type() == QDBusMessage::ErrorMessage || ownerReply.arguments().isEmpty()) {
-                wantsBinding = false;
-                setState(ShortcutsState::noPortal);
-                return;
-            }
-            adoptOwner(ownerReply.arguments().constFirst().toString());
-        });
+        version = reply.value().variant().toUInt();
+        callAsync(connection.interface()->asyncCall(QStringLiteral("GetNameOwner"), QString(service)),
+                  [this](const QDBusPendingCall& ownerCall) {
+                      const QDBusPendingReply<QString> ownerReply = ownerCall;
+                      if (ownerReply.isError()) {
+                          wantsBinding = false;
+                          setState(ShortcutsState::noPortal);
+                          return;
+                      }
+                      adoptOwner(ownerReply.value());
+                  });
     });
 }
 
-void GlobalShortcutsClient::callAsync(const QDBusMessage& call, std::function<void(const QDBusMessage&)> handle)
+void GlobalShortcutsClient::callAsync(const QDBusPendingCall& call, std::function<void(const QDBusPendingCall&)> handle)
 {
-    auto* watcher = new QDBusPendingCallWatcher(connection.asyncCall(call), this);
+    auto* watcher = new QDBusPendingCallWatcher(call, this);
     const std::uint64_t generation = ownerGeneration;
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, watcher, generation, handle = std::move(handle)] {
                 watcher->deleteLater();
                 if (generation == ownerGeneration) {
-                    handle(watcher->reply());
+                    handle(*watcher);
                 }
             });
-}
-
-QDBusMessage GlobalShortcutsClient::portalCall(const QString& interface, const QString& method) const
-{
-    return QDBusMessage::createMethodCall(owner, QString(objectPath), interface, method);
 }
 
 void GlobalShortcutsClient::ownerChanged(const QString&, const QString&, const QString& newOwner)
@@ -188,16 +213,8 @@ void GlobalShortcutsClient::ownerChanged(const QString&, const QString&, const Q
 void GlobalShortcutsClient::forgetOwner()
 {
     dropSession();
-    if (!owner.isEmpty()) {
-        const QString path(objectPath);
-        const QString interface(globalShortcuts);
-        connection.disconnect(owner, path, interface, QStringLiteral("Activated"), this,
-                              SLOT(activated(QDBusMessage)));
-        connection.disconnect(owner, path, interface, QStringLiteral("Deactivated"), this,
-                              SLOT(deactivated(QDBusMessage)));
-        connection.disconnect(owner, path, interface, QStringLiteral("ShortcutsChanged"), this,
-                              SLOT(shortcutsChanged(QDBusMessage)));
-    }
+    stopHearing(portalObject.get());
+    portalObject.reset();
     owner.clear();
     version.reset();
     stableSessionRefused = false;
@@ -211,14 +228,16 @@ void GlobalShortcutsClient::adoptOwner(const QString& newOwner)
         return;
     }
     owner = newOwner;
-    // Subscribed by the owner's unique name: a signal of the same shape from
-    // anyone else never reaches us.
-    const QString path(objectPath);
-    const QString interface(globalShortcuts);
-    connection.connect(owner, path, interface, QStringLiteral("Activated"), this, SLOT(activated(QDBusMessage)));
-    connection.connect(owner, path, interface, QStringLiteral("Deactivated"), this, SLOT(deactivated(QDBusMessage)));
-    connection.connect(owner, path, interface, QStringLiteral("ShortcutsChanged"), this,
-                       SLOT(shortcutsChanged(QDBusMessage)));
+    // Made for the owner's unique name: a signal of the same shape from
+    // anyone else never reaches us, and making the proxy asks the bus
+    // nothing (for a well-known name Qt would look up its owner, waiting).
+    // A child as well, so that it goes with us even when no event loop
+    // runs anymore to delete it later.
+    portalObject.reset(new GlobalShortcutsProxy(owner, QString(objectPath), connection, this));
+    connect(portalObject.get(), &GlobalShortcutsProxy::Activated, this, &GlobalShortcutsClient::activated);
+    connect(portalObject.get(), &GlobalShortcutsProxy::Deactivated, this, &GlobalShortcutsClient::deactivated);
+    connect(portalObject.get(), &GlobalShortcutsProxy::ShortcutsChanged, this,
+            &GlobalShortcutsClient::shortcutsChanged);
     if (version) {
         registerApplication();
     } else {
@@ -230,18 +249,15 @@ void GlobalShortcutsClient::queryVersion()
 {
     // Only a portal that has the interface gets a session: a restarted one
     // may be another build, or another backend, than the one before.
-    QDBusMessage call = QDBusMessage::createMethodCall(owner, QString(objectPath),
-                                                       QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                       QStringLiteral("Get"));
-    call << QString(globalShortcuts) << QStringLiteral("version");
-    callAsync(call, [this](const QDBusMessage& reply) {
-        if (reply.type() == QDBusMessage::ErrorMessage || reply.arguments().isEmpty()) {
-            logger.notice("The desktop portal offers no global shortcuts (" + reply.errorMessage().toStdString() +
+    callAsync(connection.asyncCall(versionQuery(owner)), [this](const QDBusPendingCall& call) {
+        const QDBusPendingReply<QDBusVariant> reply = call;
+        if (reply.isError()) {
+            logger.notice("The desktop portal offers no global shortcuts (" + reason(reply) +
                           "); bind the brightness keys to \"lumeno step up\" and \"lumeno step down\" instead.");
             setState(ShortcutsState::noPortal);
             return;
         }
-        version = reply.arguments().constFirst().value<QDBusVariant>().variant().toUInt();
+        version = reply.value().variant().toUInt();
         registerApplication();
     });
 }
@@ -251,12 +267,10 @@ void GlobalShortcutsClient::registerApplication()
     // A host program names its application id before any other portal call,
     // so that the desktop files its shortcuts under the right program. Older
     // portals have no registry; the bus then says so at once.
-    QDBusMessage call = portalCall(QString(registry), QStringLiteral("Register"));
-    call << settings.applicationId << QVariantMap();
-    callAsync(call, [this](const QDBusMessage& reply) {
-        if (reply.type() == QDBusMessage::ErrorMessage && !isAbsent(QDBusError(reply))) {
-            logger.error("The desktop portal did not register Lumeno's application id: " +
-                         reply.errorMessage().toStdString());
+    RegistryProxy registry(owner, QString(objectPath), connection);
+    callAsync(registry.Register(settings.applicationId, {}), [this](const QDBusPendingCall& call) {
+        if (call.isError() && !isAbsent(call.error())) {
+            logger.error("The desktop portal did not register Lumeno's application id: " + reason(call));
         }
         createSession();
     });
@@ -282,7 +296,7 @@ void GlobalShortcutsClient::createSession()
     if (carriesShortcuts) {
         options.insert(QStringLiteral("shortcuts"), QVariant::fromValue(shortcutList()));
     }
-    startRequest(QStringLiteral("CreateSession"), {}, options,
+    startRequest([this](const QVariantMap& withToken) { return portalObject->CreateSession(withToken); }, options,
                  [this, expected, carriesShortcuts, stable](const RequestOutcome& outcome) {
                      if (outcome.response != RequestOutcome::success && stable) {
                          logger.notice("The desktop portal refused Lumeno's usual shortcuts session; opening one "
@@ -305,22 +319,23 @@ void GlobalShortcutsClient::createSession()
 
 void GlobalShortcutsClient::closeSession()
 {
-    QDBusMessage close = QDBusMessage::createMethodCall(owner, sessionHandle, QString(session), QStringLiteral("Close"));
-    callAsync(close, [](const QDBusMessage&) {});
+    if (sessionObject) {
+        // Nothing waits for the answer: the session is ours no more either way.
+        sessionObject->Close();
+    }
     dropSession();
 }
 
-QVariant GlobalShortcutsClient::shortcutList() const
+PortalShortcuts GlobalShortcutsClient::shortcutList() const
 {
-    const ShortcutList shortcuts{
-        {QString::fromLatin1(upShortcutId),
-         {{descriptionKey, settings.upDescription},
-          {QStringLiteral("preferred_trigger"), QStringLiteral("XF86MonBrightnessUp")}}},
-        {QString::fromLatin1(downShortcutId),
-         {{descriptionKey, settings.downDescription},
-          {QStringLiteral("preferred_trigger"), QStringLiteral("XF86MonBrightnessDown")}}},
+    return {
+        {.id = QString::fromLatin1(upShortcutId),
+         .properties = {{descriptionKey, settings.upDescription},
+                        {QStringLiteral("preferred_trigger"), QStringLiteral("XF86MonBrightnessUp")}}},
+        {.id = QString::fromLatin1(downShortcutId),
+         .properties = {{descriptionKey, settings.downDescription},
+                        {QStringLiteral("preferred_trigger"), QStringLiteral("XF86MonBrightnessDown")}}},
     };
-    return QVariant::fromValue(shortcuts);
 }
 
 void GlobalShortcutsClient::sessionCreated(const QVariantMap& results, const QString& expectedPath)
@@ -332,7 +347,7 @@ void GlobalShortcutsClient::sessionCreated(const QVariantMap& results, const QSt
     if (sessionHandle.isEmpty()) {
         sessionHandle = expectedPath;
     }
-    if (!subscribeToSession()) {
+    if (!followSession()) {
         fail(QStringLiteral("CreateSession"), QStringLiteral("cannot follow the session ") + sessionHandle);
         return;
     }
@@ -344,44 +359,49 @@ void GlobalShortcutsClient::sessionCreated(const QVariantMap& results, const QSt
     }
 }
 
-bool GlobalShortcutsClient::subscribeToSession()
+bool GlobalShortcutsClient::followSession()
 {
-    sessionSubscribed = connection.connect(owner, sessionHandle, QString(session), QStringLiteral("Closed"), this,
-                                           SLOT(sessionClosed(QDBusMessage)));
-    return sessionSubscribed;
+    // A handle the portal chose may be no object path at all.
+    std::unique_ptr<SessionProxy, DeleteLater> made(new SessionProxy(owner, sessionHandle, connection, this));
+    if (!made->isValid()) {
+        return false;
+    }
+    sessionObject = std::move(made);
+    connect(sessionObject.get(), &SessionProxy::Closed, this, &GlobalShortcutsClient::sessionClosed);
+    return true;
 }
 
-void GlobalShortcutsClient::unsubscribeFromSession()
+void GlobalShortcutsClient::stopHearing(const QObject* proxy)
 {
-    if (sessionSubscribed) {
-        connection.disconnect(owner, sessionHandle, QString(session), QStringLiteral("Closed"), this,
-                              SLOT(sessionClosed(QDBusMessage)));
-        sessionSubscribed = false;
+    // The proxy may be let go inside one of its own signals, and is deleted
+    // only once that is over; it falls silent for us at once, and with its
+    // last connection its subscription on the bus ends.
+    if (proxy != nullptr) {
+        disconnect(proxy, nullptr, this, nullptr);
     }
 }
 
 void GlobalShortcutsClient::dropSession()
 {
-    unsubscribeFromSession();
+    stopHearing(sessionObject.get());
+    sessionObject.reset();
     pending.reset();
     sessionHandle.clear();
     boundInSession = false;
     sessionCarriesShortcuts = false;
 }
 
-void GlobalShortcutsClient::startRequest(const QString& method, QList<QVariant> arguments, QVariantMap options,
-                                         std::function<void(const RequestOutcome&)> answer)
+void GlobalShortcutsClient::startRequest(const PortalCall& call, QVariantMap options, Answer answer)
 {
+    // The request listens at its handle before the call goes out: a quick
+    // portal may answer before its reply to the call arrives.
     pending.reset(new PortalRequest(connection, owner, [this, answer = std::move(answer)](const RequestOutcome& outcome) {
         pending.reset();
         answer(outcome);
         continueWithBinding();
     }));
     options.insert(QStringLiteral("handle_token"), pending->token());
-    arguments.append(options);
-    QDBusMessage call = portalCall(QString(globalShortcuts), method);
-    call.setArguments(arguments);
-    pending->follow(connection.asyncCall(call));
+    pending->follow(call(options));
 }
 
 void GlobalShortcutsClient::bind()
@@ -389,9 +409,11 @@ void GlobalShortcutsClient::bind()
     wantsBinding = false;
     boundInSession = true;
     setState(ShortcutsState::asking);
-    startRequest(QStringLiteral("BindShortcuts"),
-                 {QVariant::fromValue(QDBusObjectPath(sessionHandle)), shortcutList(), QString()}, {},
-                 [this](const RequestOutcome& outcome) {
+    startRequest(
+        [this](const QVariantMap& options) {
+            return portalObject->BindShortcuts(QDBusObjectPath(sessionHandle), shortcutList(), QString(), options);
+        },
+        {}, [this](const RequestOutcome& outcome) {
                      switch (outcome.response) {
                      case RequestOutcome::success:
                          // What the reply lists is what the backend meant to
@@ -416,38 +438,41 @@ void GlobalShortcutsClient::configure()
 {
     // Version 2 of the portal: the desktop's own dialog for a session that
     // has bound once. Its outcome arrives as ShortcutsChanged.
-    QDBusMessage call = portalCall(QString(globalShortcuts), QStringLiteral("ConfigureShortcuts"));
-    call << QVariant::fromValue(QDBusObjectPath(sessionHandle)) << QString() << QVariantMap();
-    callAsync(call, [this](const QDBusMessage& reply) {
-        if (reply.type() == QDBusMessage::ErrorMessage) {
-            logger.error("The desktop portal did not open its shortcut settings: " + reply.errorMessage().toStdString());
-        }
-    });
+    callAsync(portalObject->ConfigureShortcuts(QDBusObjectPath(sessionHandle), QString(), {}),
+              [this](const QDBusPendingCall& call) {
+                  if (call.isError()) {
+                      logger.error("The desktop portal did not open its shortcut settings: " + reason(call));
+                  }
+              });
 }
 
 void GlobalShortcutsClient::list()
 {
-    startRequest(QStringLiteral("ListShortcuts"), {QVariant::fromValue(QDBusObjectPath(sessionHandle))}, {},
-                 [this](const RequestOutcome& outcome) {
-                     if (outcome.response != RequestOutcome::success) {
-                         fail(QStringLiteral("ListShortcuts"),
-                              outcome.error.isEmpty() ? QStringLiteral("response %1").arg(outcome.response)
-                                                      : outcome.error);
-                         return;
-                     }
-                     applyShortcuts(outcome.results.value(QStringLiteral("shortcuts")));
-                 });
+    startRequest(
+        [this](const QVariantMap& options) {
+            return portalObject->ListShortcuts(QDBusObjectPath(sessionHandle), options);
+        },
+        {}, [this](const RequestOutcome& outcome) {
+            if (outcome.response != RequestOutcome::success) {
+                fail(QStringLiteral("ListShortcuts"), outcome.error.isEmpty()
+                                                          ? QStringLiteral("response %1").arg(outcome.response)
+                                                          : outcome.error);
+                return;
+            }
+            const std::optional<std::vector<BoundShortcut>> shortcuts =
+                decodeBoundShortcuts(outcome.results.value(QStringLiteral("shortcuts")));
+            if (!shortcuts) {
+                fail(QStringLiteral("ListShortcuts"), QStringLiteral("the list of shortcuts cannot be read"));
+                return;
+            }
+            applyShortcuts(*shortcuts);
+        });
 }
 
-void GlobalShortcutsClient::applyShortcuts(const QVariant& value)
+void GlobalShortcutsClient::applyShortcuts(const std::vector<BoundShortcut>& shortcuts)
 {
-    const std::optional<std::vector<BoundShortcut>> shortcuts = decodeBoundShortcuts(value);
-    if (!shortcuts) {
-        fail(QStringLiteral("ListShortcuts"), QStringLiteral("the list of shortcuts cannot be read"));
-        return;
-    }
     const auto has = [&](const char* id) {
-        return std::any_of(shortcuts->begin(), shortcuts->end(),
+        return std::any_of(shortcuts.begin(), shortcuts.end(),
                            [id](const BoundShortcut& shortcut) { return shortcut.id == QLatin1String(id); });
     };
     if (has(upShortcutId) && has(downShortcutId)) {
@@ -455,7 +480,7 @@ void GlobalShortcutsClient::applyShortcuts(const QVariant& value)
         // management's, say) without a key, and says so with an empty
         // trigger. A portal that does not describe triggers is taken at its
         // word.
-        const bool keyless = std::any_of(shortcuts->begin(), shortcuts->end(), [](const BoundShortcut& shortcut) {
+        const bool keyless = std::any_of(shortcuts.begin(), shortcuts.end(), [](const BoundShortcut& shortcut) {
             return directionOf(shortcut.id) && shortcut.triggerDescription && shortcut.triggerDescription->isEmpty();
         });
         rememberApproval(true);
@@ -576,45 +601,41 @@ void GlobalShortcutsClient::setState(ShortcutsState state)
     }
 }
 
-std::optional<BrightnessDirection> GlobalShortcutsClient::shortcutDirection(const QDBusMessage& message) const
+// The proxies hear only the portal's owner, at its own object: what is
+// left to check is that a signal speaks of our session.
+std::optional<BrightnessDirection> GlobalShortcutsClient::shortcutDirection(const QDBusObjectPath& session,
+                                                                            const QString& id) const
 {
-    const QList<QVariant> arguments = message.arguments();
-    if (message.service() != owner || sessionHandle.isEmpty() || arguments.size() < 2 ||
-        arguments.at(0).value<QDBusObjectPath>().path() != sessionHandle) {
+    if (sessionHandle.isEmpty() || session.path() != sessionHandle) {
         return std::nullopt;
     }
-    return directionOf(arguments.at(1).toString());
+    return directionOf(id);
 }
 
-void GlobalShortcutsClient::activated(const QDBusMessage& message)
+void GlobalShortcutsClient::activated(const QDBusObjectPath& session, const QString& shortcutId)
 {
-    if (const auto direction = shortcutDirection(message); direction && isBound()) {
+    if (const auto direction = shortcutDirection(session, shortcutId); direction && isBound()) {
         onActivated(*direction);
     }
 }
 
-void GlobalShortcutsClient::deactivated(const QDBusMessage& message)
+void GlobalShortcutsClient::deactivated(const QDBusObjectPath& session, const QString& shortcutId)
 {
-    if (const auto direction = shortcutDirection(message)) {
+    if (const auto direction = shortcutDirection(session, shortcutId)) {
         onDeactivated(*direction);
     }
 }
 
-void GlobalShortcutsClient::shortcutsChanged(const QDBusMessage& message)
+void GlobalShortcutsClient::shortcutsChanged(const QDBusObjectPath& session, const PortalShortcuts& shortcuts)
 {
-    const QList<QVariant> arguments = message.arguments();
-    if (message.service() != owner || sessionHandle.isEmpty() || arguments.size() < 2 ||
-        arguments.at(0).value<QDBusObjectPath>().path() != sessionHandle) {
+    if (sessionHandle.isEmpty() || session.path() != sessionHandle) {
         return;
     }
-    applyShortcuts(arguments.at(1));
+    applyShortcuts(boundShortcuts(shortcuts));
 }
 
-void GlobalShortcutsClient::sessionClosed(const QDBusMessage& message)
+void GlobalShortcutsClient::sessionClosed()
 {
-    if (message.service() != owner || message.path() != sessionHandle) {
-        return;
-    }
     logger.notice("The desktop portal closed Lumeno's shortcuts session.");
     dropSession();
     setState(ShortcutsState::closed);

@@ -2,8 +2,11 @@
 
 #include "common/BrightnessDirection.h"
 #include "platform/Logging.h"
+#include "platform/linux/portal/BoundShortcut.h"
+#include "platform/linux/portal/PortalShortcut.h"
 
 #include <QDBusConnection>
+#include <QDBusPendingCall>
 #include <QObject>
 #include <QString>
 
@@ -11,9 +14,16 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
+class QDBusObjectPath;
 class QDBusServiceWatcher;
-class QDBusMessage;
+class GlobalShortcutsProxy;
+class SessionProxy;
+
+namespace lumeno::platform {
+class SessionConnection;
+}
 
 namespace lumeno::platform::portal {
 
@@ -42,15 +52,13 @@ const char* describe(ShortcutsState state);
 // a backend may answer success and bind nothing. Activations of our bound
 // shortcuts come out as presses and releases of a direction.
 //
-// Only the portal's current owner is heard: every subscription names its
+// Only the portal's current owner is heard: every proxy is made for its
 // unique name, and signals for another session or an unknown shortcut are
 // dropped. A restarted portal (a new owner) gets a new session, and the keys
 // are bound again without the person's help where they approved before and
 // the desktop remembers. Every call is asynchronous; a portal that never
 // answers leaves the state where it is, and nothing is retried in a loop.
 class GlobalShortcutsClient final : public QObject {
-    Q_OBJECT
-
 public:
     static constexpr const char* upShortcutId = "brightness-up";
     static constexpr const char* downShortcutId = "brightness-down";
@@ -76,6 +84,9 @@ public:
     // Looks for the portal and opens a session; the state follows as the
     // portal answers.
     void start();
+    // After start(): when the session bus comes back, looks for the portal
+    // anew on the new connection, with a new session.
+    void follow(const SessionConnection& session);
 
     ShortcutsState state() const { return currentState; }
     bool isBound() const { return currentState == ShortcutsState::bound; }
@@ -99,18 +110,19 @@ public:
     // The person's approval as it should be remembered for the next run.
     std::function<void(bool)> onApprovalChanged = [](bool) {};
 
-private slots:
-    void ownerChanged(const QString& name, const QString& oldOwner, const QString& newOwner);
-    void activated(const QDBusMessage& message);
-    void deactivated(const QDBusMessage& message);
-    void shortcutsChanged(const QDBusMessage& message);
-    void sessionClosed(const QDBusMessage& message);
-
 private:
     struct DeleteLater {
         void operator()(QObject* object) const;
     };
+    using Answer = std::function<void(const RequestOutcome&)>;
+    using PortalCall = std::function<QDBusPendingCall(const QVariantMap& options)>;
 
+    void moveTo(QDBusConnection fresh);
+    void ownerChanged(const QString& name, const QString& oldOwner, const QString& newOwner);
+    void activated(const QDBusObjectPath& session, const QString& shortcutId);
+    void deactivated(const QDBusObjectPath& session, const QString& shortcutId);
+    void shortcutsChanged(const QDBusObjectPath& session, const PortalShortcuts& shortcuts);
+    void sessionClosed();
     void search();
     void adoptOwner(const QString& owner);
     void dropSession();
@@ -120,24 +132,25 @@ private:
     void createSession();
     void closeSession();
     // The two shortcuts as BindShortcuts and CreateSession take them.
-    QVariant shortcutList() const;
+    PortalShortcuts shortcutList() const;
     void sessionCreated(const QVariantMap& results, const QString& expectedPath);
+    bool followSession();
+    void stopHearing(const QObject* proxy);
     void bind();
     void configure();
     void list();
-    void applyShortcuts(const QVariant& shortcuts);
+    void applyShortcuts(const std::vector<BoundShortcut>& shortcuts);
     void setState(ShortcutsState state);
     void fail(const QString& what, const QString& error);
     void rememberApproval(bool approved);
     void continueWithBinding();
-    std::optional<BrightnessDirection> shortcutDirection(const QDBusMessage& message) const;
-    bool subscribeToSession();
-    void unsubscribeFromSession();
-    QDBusMessage portalCall(const QString& interface, const QString& method) const;
-    // Runs `handle` with the reply unless the portal changed hands meanwhile.
-    void callAsync(const QDBusMessage& call, std::function<void(const QDBusMessage&)> handle);
-    void startRequest(const QString& method, QList<QVariant> arguments, QVariantMap options,
-                      std::function<void(const RequestOutcome&)> answer);
+    std::optional<BrightnessDirection> shortcutDirection(const QDBusObjectPath& session, const QString& id) const;
+    // Runs `handle` with the finished call unless the portal changed hands
+    // meanwhile.
+    void callAsync(const QDBusPendingCall& call, std::function<void(const QDBusPendingCall&)> handle);
+    // Makes `call` with the options and a handle_token, after subscribing
+    // to the Response at the handle it will have.
+    void startRequest(const PortalCall& call, QVariantMap options, Answer answer);
 
     QDBusConnection connection;
     Settings settings;
@@ -148,9 +161,11 @@ private:
     // are dropped.
     std::uint64_t ownerGeneration = 0;
     std::optional<std::uint32_t> version;
+    // The portal's owner's GlobalShortcuts object; there while it has one.
+    std::unique_ptr<GlobalShortcutsProxy, DeleteLater> portalObject;
     std::unique_ptr<PortalRequest, DeleteLater> pending;
     QString sessionHandle;
-    bool sessionSubscribed = false;
+    std::unique_ptr<SessionProxy, DeleteLater> sessionObject;
     bool boundInSession = false; // BindShortcuts may be made once per session
     // Plasma 5.27 registers only the shortcuts named in CreateSession and
     // ignores BindShortcuts' list; newer portals skip the unknown option.

@@ -1,7 +1,8 @@
 #include "platform/linux/portal/PortalRequest.h"
 
 #include "platform/linux/portal/PortalHandles.h"
-#include "platform/linux/portal/PortalNames.h"
+
+#include "RequestProxy.h"
 
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
@@ -11,12 +12,6 @@
 
 namespace lumeno::platform::portal {
 
-namespace {
-
-const QString responseSignal = QStringLiteral("Response");
-
-} // namespace
-
 PortalRequest::PortalRequest(QDBusConnection connection, QString portalOwner, Answer answer)
     : connection(std::move(connection)), portalOwner(std::move(portalOwner)), handleToken(makeToken()),
       answer(std::move(answer))
@@ -24,31 +19,21 @@ PortalRequest::PortalRequest(QDBusConnection connection, QString portalOwner, An
     listen(requestPath(this->connection.baseService(), handleToken));
 }
 
-PortalRequest::~PortalRequest()
-{
-    stopListening();
-}
+PortalRequest::~PortalRequest() = default;
 
 bool PortalRequest::listen(const QString& path)
 {
-    stopListening();
-    // Subscribing by the owner's unique name, not the portal's well-known
-    // one: the bus then delivers the signal from that one peer only.
-    if (!connection.connect(portalOwner, path, QString(request), responseSignal, this,
-                            SLOT(responded(uint, QVariantMap)))) {
+    // Made for the owner's unique name, not the portal's well-known one:
+    // the bus then delivers the signal from that one peer only, and making
+    // the proxy needs no question to the bus.
+    auto proxy = std::make_unique<RequestProxy>(portalOwner, path, connection);
+    if (!proxy->isValid()) {
         return false;
     }
-    listenedPath = path;
+    disconnect(hearing);
+    listened = std::move(proxy);
+    hearing = connect(listened.get(), &RequestProxy::Response, this, &PortalRequest::responded);
     return true;
-}
-
-void PortalRequest::stopListening()
-{
-    if (!listenedPath.isEmpty()) {
-        connection.disconnect(portalOwner, listenedPath, QString(request), responseSignal, this,
-                              SLOT(responded(uint, QVariantMap)));
-        listenedPath.clear();
-    }
 }
 
 void PortalRequest::follow(const QDBusPendingCall& call)
@@ -64,7 +49,8 @@ void PortalRequest::follow(const QDBusPendingCall& call)
             return;
         }
         const QString handle = reply.value().path();
-        if (handle != listenedPath && !listen(handle)) {
+        const bool hearsThere = listened && listened->path() == handle;
+        if (!hearsThere && !listen(handle)) {
             finish({.response = RequestOutcome::other,
                     .results = {},
                     .error = QStringLiteral("cannot listen at ") + handle});
@@ -82,7 +68,9 @@ void PortalRequest::finish(const RequestOutcome& outcome)
     if (!answer) {
         return;
     }
-    stopListening();
+    // Runs inside the proxy's own signal: it stops being heard, and goes
+    // only with this request.
+    disconnect(hearing);
     // The answer may destroy this request: nothing of it is touched after.
     const Answer once = std::exchange(answer, nullptr);
     once(outcome);

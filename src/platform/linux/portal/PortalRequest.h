@@ -8,6 +8,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+
+class RequestProxy;
 
 namespace lumeno::platform::portal {
 
@@ -31,8 +34,6 @@ struct RequestOutcome {
 // once; destroying it stops listening. Its owner lets it go with
 // deleteLater(), as the answer runs inside its own signal handling.
 class PortalRequest final : public QObject {
-    Q_OBJECT
-
 public:
     using Answer = std::function<void(const RequestOutcome&)>;
 
@@ -50,18 +51,18 @@ public:
     // predictable paths) is listened to instead.
     void follow(const QDBusPendingCall& call);
 
-private slots:
-    void responded(uint response, const QVariantMap& results);
-
 private:
+    void responded(uint response, const QVariantMap& results);
     bool listen(const QString& path);
-    void stopListening();
     void finish(const RequestOutcome& outcome);
 
     QDBusConnection connection;
     QString portalOwner;
     QString handleToken;
-    QString listenedPath;
+    // The Request object at the path we expect, or at the one the portal
+    // named; made for the portal's unique name.
+    std::unique_ptr<RequestProxy> listened;
+    QMetaObject::Connection hearing;
     Answer answer;
 };
 

@@ -82,6 +82,7 @@ KeysFacilities::KeysFacilities(const FacilityContext& context, Localization& tex
         stepTrust = std::make_unique<handover::StepBindingAccessibility>(*trust, *stepBinding);
         noPortalTexts = std::make_unique<handover::NoPortalTexts>(*waylandTexts, [this] { return lacksPortal(); });
         shortcuts->start();
+        shortcuts->follow(context.session);
     }
     desktopAssistance = std::make_unique<handover::DesktopKeysAssistance>(
         handover::DesktopKeysAssistance::Setup{.session = session,
