@@ -19,6 +19,10 @@
 // On the same machine idle (load below 1), six runs: key press median 0.92 /
 // 1.01 / 0.57 / 0.58 / 1.12 / 0.99 ms, p90 2.17 / 1.51 / 1.13 / 0.95 / 1.79 /
 // 1.41 ms (both goals met in four of six); step median 5.3 to 5.9 ms.
+// With the percent formatter's ICU format kept open between steps (the main
+// thread's largest piece of work per step, and on two cores what held up the
+// next press's worker), idle, three runs: key press median 0.61 / 0.56 /
+// 0.50 ms, p90 1.11 / 0.81 / 0.80 ms; step median 4.3 / 5.3 / 5.4 ms.
 #include "ChildProcess.h"
 #include "SysfsFixture.h"
 #include "TestXClient.h"

@@ -63,6 +63,22 @@ protected:
         return waitUntil([&] { return client->state() == state; }, stackDeadline);
     }
 
+    // kglobalaccel invokes the shortcut at once, while the portal's backend
+    // may still be connecting to the component it just registered (seen on
+    // a loaded machine): an activation then goes nowhere, so it is asked
+    // again until one arrives.
+    bool pressesArrive(const QString& shortcut)
+    {
+        return waitUntil(
+            [&] {
+                if (pressed.empty()) {
+                    stack->invoke(component, shortcut);
+                }
+                return !pressed.empty();
+            },
+            stackDeadline);
+    }
+
     static std::unique_ptr<PlasmaPortalStack> stack;
     static inline int launches = 0;
     RecordingLog log;
@@ -84,8 +100,7 @@ TEST_F(PlasmaPortal, TheShortcutsAreRegisteredWithTheirKeysAndActivate)
     EXPECT_FALSE(stack->keysOf(component, up).isEmpty()) << "kglobalaccel gave the up shortcut no key";
     EXPECT_FALSE(stack->keysOf(component, down).isEmpty()) << "kglobalaccel gave the down shortcut no key";
 
-    ASSERT_TRUE(stack->invoke(component, down));
-    ASSERT_TRUE(waitUntil([&] { return !pressed.empty(); }, stackDeadline));
+    ASSERT_TRUE(pressesArrive(down));
     EXPECT_EQ(pressed.front(), BrightnessDirection::down);
 }
 
@@ -108,8 +123,7 @@ TEST_F(PlasmaPortal, ARestartedPortalAndANewLaunchKeepTheSameComponent)
     ASSERT_TRUE(settlesIn(ShortcutsState::bound)) << describe(client->state());
     EXPECT_EQ(stack->components(), before) << "a new launch registered the shortcuts under another name";
     pressed.clear();
-    ASSERT_TRUE(stack->invoke(component, up));
-    ASSERT_TRUE(waitUntil([&] { return !pressed.empty(); }, stackDeadline));
+    ASSERT_TRUE(pressesArrive(up));
     EXPECT_EQ(pressed.front(), BrightnessDirection::up);
 }
 
