@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace lumeno::platform::portal {
 namespace {
@@ -55,6 +57,33 @@ TEST(KeyRepeatSettings, TheDesktopsRepeatIsReadAndFollowedWithTheFallbackForTheR
             EXPECT_EQ(rate->interval, 20ms);
         }
     }
+}
+
+// After the session bus came back, the repeat is read and followed on the new
+// bus, and what the old one still says counts no more.
+TEST(KeyRepeatSettings, MovedToANewBusItFollowsThatOne)
+{
+    PrivateBus oldBus;
+    PrivateBus newBus;
+    StandInPortal oldPortal(oldBus, QStringLiteral("old-portal"), StandInPortal::Behaviour{.repeatDelay = 250});
+    StandInPortal newPortal(newBus, QStringLiteral("new-portal"), StandInPortal::Behaviour{.repeatDelay = 500});
+    KeyRepeatSettings settings(oldBus.connect(QStringLiteral("lumeno-before")));
+    std::vector<decltype(KeyRepeatRate::delay)> delays;
+    settings.follow([&](KeyRepeatRate read) { delays.push_back(read.delay); });
+    ASSERT_TRUE(waitUntil([&] { return !delays.empty(); }));
+    EXPECT_EQ(delays.back(), 250ms);
+
+    settings.moveTo(newBus.connect(QStringLiteral("lumeno-after")));
+    ASSERT_TRUE(waitUntil([&] { return delays.back() == 500ms; }));
+
+    // The old bus's change goes out first; a second change on the new bus
+    // makes sure anything the old one set off would have arrived by then.
+    oldPortal.changeRepeat(300, 20);
+    newPortal.changeRepeat(600, 25);
+    ASSERT_TRUE(waitUntil([&] { return delays.back() == 600ms; }));
+    newPortal.changeRepeat(650, 25);
+    ASSERT_TRUE(waitUntil([&] { return delays.back() == 650ms; }));
+    EXPECT_EQ(std::count(delays.begin(), delays.end(), 300ms), 0);
 }
 
 } // namespace

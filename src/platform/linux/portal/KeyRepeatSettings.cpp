@@ -52,15 +52,26 @@ KeyRepeatRate keyRepeatFrom(std::optional<bool> repeats, std::optional<std::uint
 
 KeyRepeatSettings::~KeyRepeatSettings()
 {
-    if (following) {
-        connection.disconnect(QString(service), QString(objectPath), QString(settings), QStringLiteral("SettingChanged"),
-                              this, SLOT(settingChanged(QDBusMessage)));
-    }
+    unsubscribe();
 }
 
 void KeyRepeatSettings::follow(std::function<void(KeyRepeatRate)> changed)
 {
     onRate = std::move(changed);
+    subscribe();
+}
+
+void KeyRepeatSettings::moveTo(QDBusConnection fresh)
+{
+    unsubscribe();
+    connection = std::move(fresh);
+    if (onRate) {
+        subscribe();
+    }
+}
+
+void KeyRepeatSettings::subscribe()
+{
     if (!connection.isConnected()) {
         onRate(fallbackKeyRepeat);
         return;
@@ -69,6 +80,15 @@ void KeyRepeatSettings::follow(std::function<void(KeyRepeatRate)> changed)
                                    QStringLiteral("SettingChanged"), this,
                                    SLOT(settingChanged(QDBusMessage)));
     read();
+}
+
+void KeyRepeatSettings::unsubscribe()
+{
+    if (following) {
+        connection.disconnect(QString(service), QString(objectPath), QString(settings), QStringLiteral("SettingChanged"),
+                              this, SLOT(settingChanged(QDBusMessage)));
+        following = false;
+    }
 }
 
 void KeyRepeatSettings::settingChanged(const QDBusMessage& message)

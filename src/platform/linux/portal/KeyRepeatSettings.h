@@ -34,11 +34,16 @@ public:
     // Reads the rate now and again whenever the desktop says one of its keys
     // changed; `changed` runs on the main thread with each rate read.
     void follow(std::function<void(KeyRepeatRate)> changed);
+    // The session bus came back: the desktop's settings are read and followed
+    // there, and the old connection's signals are let go.
+    void moveTo(QDBusConnection fresh);
 
 private slots:
     void settingChanged(const QDBusMessage& message);
 
 private:
+    void subscribe();
+    void unsubscribe();
     void read();
 
     QDBusConnection connection;

@@ -76,6 +76,9 @@ KeysFacilities::KeysFacilities(const FacilityContext& context, Localization& tex
             texts, [client = shortcuts.get()] { return client->state(); });
         repeatSettings = std::make_unique<portal::KeyRepeatSettings>(context.sessionBus);
         repeatSettings->follow([this](portal::KeyRepeatRate rate) { portalTaps->setRepeatRate(rate); });
+        context.session.follow(*repeatSettings, [settings = repeatSettings.get()](QDBusConnection fresh) {
+            settings->moveTo(std::move(fresh));
+        });
         stepBinding = std::make_unique<handover::StepBinding>(defaults, handover::StepBinding::sessionKindOf(session),
                                                              [this] { return lacksPortal(); });
         stepTaps = std::make_unique<handover::StepBindingEventTaps>(*portalTaps, *stepBinding);
