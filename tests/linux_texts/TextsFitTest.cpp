@@ -136,7 +136,7 @@ protected:
 
 TEST_P(TextsFit, InTheSetupWindowInEveryState)
 {
-    SetupWindowController controller({mainQueue, widgets, fonts, localization, application, workspace, bundle});
+    SetupWindowController controller({{mainQueue, widgets, fonts, localization, application}, workspace, bundle});
     QWidget& frame = dynamic_cast<platform::WidgetWindow&>(controller.window()).widget();
     for (const SetupState& state : everyState()) {
         for (bool withHelp : {false, true}) {

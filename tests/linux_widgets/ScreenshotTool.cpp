@@ -97,7 +97,7 @@ int main(int argc, char** argv)
     sim::SimWorkspace workspace;
     platform::QtFonts fonts;
     platform::DesktopWidgets widgets{fonts};
-    SetupWindowController setup({mainQueue, widgets, fonts, localization, application, workspace, bundle});
+    SetupWindowController setup({{mainQueue, widgets, fonts, localization, application}, workspace, bundle});
     QWidget& setupWindow = dynamic_cast<platform::WidgetWindow&>(setup.window()).widget();
 
     const struct {

@@ -529,7 +529,7 @@ TEST_F(SetupWindowControllerTest, ShowBringsTheApplicationToTheFrontTheWayTheSys
         SCOPED_TRACE(c.osMajorVersion);
         sim::SimApplication system;
         system.setOSMajorVersion(c.osMajorVersion);
-        SetupWindowController shown({mainQueue, widgets, fonts, localization, system, workspace, bundle});
+        SetupWindowController shown({{mainQueue, widgets, fonts, localization, system}, workspace, bundle});
         shown.render(permissionMissing);
         shown.show(false);
         EXPECT_EQ(system.activationCount(), c.activations);
