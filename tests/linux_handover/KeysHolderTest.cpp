@@ -151,3 +151,26 @@ TEST_F(KeysHolderTest, TheHelpNamesOnlyAComponentThatRunsAndItsButtonOpensWhatTh
 
 } // namespace
 } // namespace lumeno::platform::handover
+
+namespace lumeno::platform::handover {
+namespace {
+
+// After the session bus came back, the finder asks the new bus, not the one
+// it was made with.
+TEST(KeysHolderFinder, AsksTheBusItIsGivenOnEachLook)
+{
+    testing::PrivateBus before;
+    testing::PrivateBus after;
+    ASSERT_TRUE(before.running() && after.running());
+    QDBusConnection xfce = after.connect(QStringLiteral("power-manager"));
+    ASSERT_TRUE(xfce.registerService(QStringLiteral("org.xfce.PowerManager")));
+
+    QDBusConnection current = before.connect(QStringLiteral("lumeno-before"));
+    const KeysHolderFinder finder([&] { return current; });
+    EXPECT_EQ(finder.find(), std::nullopt);
+    current = after.connect(QStringLiteral("lumeno-after"));
+    EXPECT_EQ(finder.find(), KeysHolder::xfcePowerManager);
+}
+
+} // namespace
+} // namespace lumeno::platform::handover
